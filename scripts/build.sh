@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Configures and builds both trees: build/native (the core, its tests with
+# sanitizers) and build/win (the Windows program and its tests, via mingw-w64).
+#   scripts/build.sh [native|win|all]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+which=${1:-all}
+jobs=$(nproc)
+
+if [[ $which == native || $which == all ]]; then
+  cxx=g++
+  cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=$cxx -DVONTA_SANITIZE=ON >/dev/null
+  cmake --build "$root/build/native" -j "$jobs"
+fi
+if [[ $which == fuzz || $which == all ]]; then
+  cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVONTA_BUILD_TESTS=OFF -DVONTA_FUZZ=ON >/dev/null
+  cmake --build "$root/build/fuzz" -j "$jobs"
+fi
+if [[ $which == win || $which == all ]]; then
+  cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+  cmake --build "$root/build/win" -j "$jobs"
+fi

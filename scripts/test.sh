@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the native
+# tests, a short fuzz run of each fuzz target, and the Windows tests and
+# end-to-end scenarios under Wine in a headless X server.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" all
+
+status=0
+echo "== native tests"
+ctest --test-dir "$root/build/native" --output-on-failure -j "$(nproc)" || status=1
+
+echo "== fuzz (short runs)"
+for f in "$root"/build/fuzz/fuzz/*/fuzz_*; do
+  [ -x "$f" ] || continue
+  corpus="$root/build/fuzz/corpus-$(basename "$f")"
+  mkdir -p "$corpus"
+  if "$f" -max_total_time="${VONTA_FUZZ_SECONDS:-20}" -timeout=5 "$corpus" >"$corpus.log" 2>&1; then
+    echo "$(basename "$f"): $(grep -E '^#[0-9]+.*DONE' "$corpus.log" | tail -1)"
+  else
+    echo "$(basename "$f") FAILED"; tail -30 "$corpus.log"; status=1
+  fi
+done
+
+echo "== Windows tests under Wine"
+source "$root/scripts/wine-env.sh"
+trap wine_env_stop EXIT
+wine_env_start "$root/build/wine-state"
+ctest --test-dir "$root/build/win" --output-on-failure || status=1
+exit $status

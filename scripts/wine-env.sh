@@ -1,0 +1,64 @@
+# Sourced by the run and test scripts: one headless X server, one Wine prefix
+# and one kept-alive wineserver for a whole run.
+#   wine_env_start <state-dir>   exports DISPLAY and WINEPREFIX
+#   wine_env_stop                stops the wineserver and the X server
+# The booted prefix is kept as a template under <state-dir> (booting takes
+# about 12 s, copying it about 1.5 s), so each run starts from a clean copy.
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
+export WINEARCH=win64
+
+_wine_env_boot_template() {
+  local template=$1
+  [ -f "$template/.vonta-ready" ] && return 0
+  rm -rf "$template"
+  WINEPREFIX=$template wineboot -i >/dev/null 2>&1 </dev/null
+  # A crash must end the program, not open a dialog that hangs the run.
+  WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+  # CJK text in dialogs under an English locale.
+  WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+  WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS Shell Dlg" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+  WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "宋体" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+  WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "SimSun" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+  WINEPREFIX=$template wineserver -w
+  touch "$template/.vonta-ready"
+}
+
+_wine_env_free_display() {
+  local n=${VONTA_DISPLAY_BASE:-91}
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  echo ":$n"
+}
+
+wine_env_start() {
+  local state
+  state=$(mkdir -p "$1" && cd "$1" && pwd)
+  mkdir -p "$state"
+  _wine_env_boot_template "$state/wine-template"
+
+  export DISPLAY=$(_wine_env_free_display)
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+  VONTA_XVFB_PID=$!
+  for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+
+  export WINEPREFIX="$state/wineprefix"
+  rm -rf "$WINEPREFIX"
+  cp -a "$state/wine-template" "$WINEPREFIX"
+  wineserver -p
+  # Wine's background services must not inherit our output pipes, or ctest
+  # waits for them forever.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+wine_env_stop() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${VONTA_XVFB_PID:-}" ]; then
+    kill "$VONTA_XVFB_PID" 2>/dev/null || true
+    wait "$VONTA_XVFB_PID" 2>/dev/null || true
+    unset VONTA_XVFB_PID
+  fi
+}

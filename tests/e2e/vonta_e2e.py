@@ -1,0 +1,202 @@
+"""The end-to-end layer: start real Windows programs under Wine, find their
+windows, drive them with xdotool as a person would, read what they wrote
+(files, registry) and take screenshots.
+
+It expects the environment that scripts/wine-env.sh sets up (DISPLAY,
+WINEPREFIX, a kept-alive wineserver)."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+BUILD_DIR = os.environ.get("VONTA_BUILD_DIR", os.path.join(os.path.dirname(__file__), "../../build/win"))
+ARTIFACTS = os.environ.get("VONTA_E2E_ARTIFACTS", os.path.join(BUILD_DIR, "e2e-artifacts"))
+
+
+def _env():
+    env = dict(os.environ)
+    env.setdefault("WINEDEBUG", "-all")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    return env
+
+
+def run(args, timeout=30, check=True, **kw):
+    return subprocess.run(args, env=_env(), timeout=timeout, check=check,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+
+
+def xdotool(*args, timeout=20, check=True):
+    return run(["xdotool", *map(str, args)], timeout=timeout, check=check).stdout.strip()
+
+
+def wait_until(predicate, timeout=10.0, interval=0.1, what="condition"):
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Window:
+    """An X window of a Wine program."""
+
+    def __init__(self, wid):
+        self.wid = str(wid)
+
+    def geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        out = xdotool("getwindowgeometry", "--shell", self.wid)
+        vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    def name(self):
+        return xdotool("getwindowname", self.wid)
+
+    def focus(self):
+        xdotool("windowfocus", "--sync", self.wid, check=False)
+
+    def click(self, x, y, button=1, repeat=1):
+        """Click at (x, y) relative to the window's top-left corner."""
+        gx, gy, _, _ = self.geometry()
+        click_at(gx + x, gy + y, button=button, repeat=repeat)
+
+    def key(self, *keys):
+        self.focus()
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.focus()
+        xdotool("type", "--delay", "30", text)
+
+
+def click_at(x, y, button=1, repeat=1):
+    xdotool("mousemove", "--sync", x, y)
+    time.sleep(0.05)
+    xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+
+def drag(x0, y0, x1, y1, steps=8, button=1, hold_keys=()):
+    """Press at (x0, y0), move in steps to (x1, y1) and release, as a hand would."""
+    xdotool("mousemove", "--sync", x0, y0)
+    for k in hold_keys:
+        xdotool("keydown", k)
+    xdotool("mousedown", button)
+    time.sleep(0.15)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.06)
+    time.sleep(0.15)
+    xdotool("mouseup", button)
+    for k in hold_keys:
+        xdotool("keyup", k)
+    time.sleep(0.2)
+
+
+def find_windows(name, visible=True):
+    args = ["search"]
+    if visible:
+        args.append("--onlyvisible")
+    args += ["--name", name]
+    out = xdotool(*args, check=False)
+    return [Window(w) for w in out.split()]
+
+
+def wait_window(name, timeout=15.0, visible=True):
+    return wait_until(lambda: (find_windows(name, visible) or [None])[0], timeout, what=f"window {name!r}")
+
+
+def screenshot(name):
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    path = os.path.join(ARTIFACTS, name + ".png")
+    run(["import", "-window", "root", path])
+    return path
+
+
+def reg_query_binary(key, value=None):
+    """Bytes of a REG_BINARY value, or None when the key or value is missing."""
+    args = ["wine", "reg", "query", key] + (["/v", value] if value else ["/ve"])
+    res = run(args, check=False)
+    if res.returncode != 0:
+        return None
+    for line in res.stdout.splitlines():
+        parts = line.split()
+        if "REG_BINARY" in parts:
+            i = parts.index("REG_BINARY")
+            hexstr = "".join(parts[i + 1:])
+            return bytes.fromhex(hexstr)
+    return None
+
+
+def reg_key_exists(key):
+    return run(["wine", "reg", "query", key], check=False).returncode == 0
+
+
+def reg_delete(key):
+    run(["wine", "reg", "delete", key, "/f"], check=False)
+
+
+def reg_add_binary(key, data, value=None):
+    args = ["wine", "reg", "add", key] + (["/v", value] if value else ["/ve"])
+    args += ["/t", "REG_BINARY", "/d", data.hex(), "/f"]
+    run(args)
+
+
+class WineProgram:
+    """A Windows program copied into a folder of its own and started under Wine."""
+
+    def __init__(self, exe, folder=None, extra_files=()):
+        self.folder = folder or tempfile.mkdtemp(prefix="vonta-e2e-")
+        self.exe = os.path.join(self.folder, os.path.basename(exe))
+        shutil.copy2(exe, self.exe)
+        for f in extra_files:
+            shutil.copy2(f, self.folder)
+        self.proc = None
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def start(self, env=None):
+        e = _env()
+        if env:
+            e.update(env)
+        self.proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=e,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        return self
+
+    def wait(self, timeout=15.0):
+        return self.proc.wait(timeout=timeout)
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def kill(self):
+        if self.running():
+            self.proc.kill()
+            self.proc.wait(timeout=10)
+
+
+def build_path(*parts):
+    return os.path.join(BUILD_DIR, *parts)
+
+
+class E2ETestCase(unittest.TestCase):
+    """Kills the programs a scenario started, whatever its outcome."""
+
+    def setUp(self):
+        self.programs = []
+
+    def tearDown(self):
+        for p in self.programs:
+            p.kill()
+
+    def program(self, exe, **kw):
+        p = WineProgram(exe, **kw)
+        self.programs.append(p)
+        return p

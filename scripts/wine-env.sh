@@ -11,7 +11,9 @@ export WINEARCH=win64
 
 _wine_env_boot_template() {
   local template=$1
-  [ -f "$template/.vonta-ready" ] && return 0
+  # Bump the stamp when the template's settings change.
+  local stamp=$template/.vonta-ready-2
+  [ -f "$stamp" ] && return 0
   rm -rf "$template"
   WINEPREFIX=$template wineboot -i >/dev/null 2>&1 </dev/null
   # A crash must end the program, not open a dialog that hangs the run.
@@ -21,8 +23,12 @@ _wine_env_boot_template() {
   WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS Shell Dlg" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
   WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "宋体" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
   WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "SimSun" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+  # There is no window manager: Wine draws the frames itself and every window
+  # is placed exactly, so the X window is the whole Win32 window as on a desktop.
+  WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 </dev/null
+  WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
   WINEPREFIX=$template wineserver -w
-  touch "$template/.vonta-ready"
+  touch "$stamp"
 }
 
 _wine_env_free_display() {

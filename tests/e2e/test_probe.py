@@ -15,11 +15,10 @@ class ProbeScenario(E2ETestCase):
         reg_delete(KEY)
         prog = self.program(build_path("tests", "e2e", "programs", "e2e_probe.exe")).start()
         win = wait_window("Vonta e2e probe")
-        # Without a window manager Wine's X window is the client area, so the
-        # geometry is the client size and clicks are in client coordinates.
-        _, _, w, h = win.geometry()
-        self.assertEqual((w, h), (292, 173))
-        win.click(60, 35)
+        # Wine draws the frame itself (no window manager), so the X window is
+        # the whole window: the button at client (20, 20) lies below the caption.
+        self.assertEqual(win.geometry(), (100, 100, 300, 200))
+        win.click(60, 55)
         wait_until(lambda: "clicked" in win.name(), what="title change after click")
         self.assertEqual(reg_query_binary(KEY), bytes([1, 2, 3, 4]))
         with open(prog.path("probe.txt"), "rb") as f:

@@ -4,7 +4,7 @@ and the file it wrote, take a screenshot, close it with a key."""
 
 import os
 
-from vonta_e2e import (E2ETestCase, build_path, reg_delete, reg_query_binary, screenshot,
+from vonta_e2e import (E2ETestCase, build_path, reg_delete, reg_query_binary, screenshot, window_info,
                        wait_until, wait_window)
 
 KEY = r"HKCU\Software\VontaE2E\Probe"
@@ -18,6 +18,7 @@ class ProbeScenario(E2ETestCase):
         # Wine draws the frame itself (no window manager), so the X window is
         # the whole window: the button at client (20, 20) lies below the caption.
         self.assertEqual(win.geometry(), (100, 100, 300, 200))
+        self.assertEqual(window_info("VontaE2EProbe")["rect"], (100, 100, 400, 300))
         win.click(60, 55)
         wait_until(lambda: "clicked" in win.name(), what="title change after click")
         self.assertEqual(reg_query_binary(KEY), bytes([1, 2, 3, 4]))

@@ -200,3 +200,45 @@ class E2ETestCase(unittest.TestCase):
         p = WineProgram(exe, **kw)
         self.programs.append(p)
         return p
+
+
+def winquery(*args, check=True):
+    """Runs winquery.exe (our window-system reader) and returns its lines as a
+    list of (key, value) pairs."""
+    exe = build_path("tests", "e2e", "programs", "winquery.exe")
+    res = run(["wine", exe, *map(str, args)], check=False)
+    pairs = [tuple(line.rstrip("\r").split("=", 1)) for line in res.stdout.splitlines() if "=" in line]
+    if check and res.returncode != 0:
+        raise AssertionError(f"winquery {args} failed: {res.stdout} {res.stderr}")
+    return pairs
+
+
+def window_info(cls="-", title="-"):
+    """The real window's rect, client, style, exstyle, topmost, visible, title."""
+    info = dict(winquery("window", cls, title))
+    out = {"title": info.get("title", "")}
+    for k in ("rect", "client"):
+        out[k] = tuple(int(v) for v in info[k].split(","))
+    for k in ("style", "exstyle"):
+        out[k] = int(info[k], 16)
+    for k in ("topmost", "visible"):
+        out[k] = info[k] == "1"
+    return out
+
+
+def open_menus():
+    """Items of the open popup menus: (caption, checked, disabled, default)."""
+    items = []
+    for k, v in winquery("menus"):
+        if k == "item":
+            _, caption, checked, disabled, default, _ = v.split("|")
+            items.append((caption, checked.endswith("1"), disabled.endswith("1"), default.endswith("1")))
+    return items
+
+
+def clipboard():
+    """(CF_TEXT bytes, CF_UNICODETEXT text) as another program reads them."""
+    info = dict(winquery("clipboard"))
+    text = None if info.get("text") == "none" else bytes.fromhex(info.get("text", ""))
+    uni = None if info.get("unicode") == "none" else bytes.fromhex(info.get("unicode", "")).decode("utf-16-le")
+    return text, uni

@@ -1,0 +1,197 @@
+// Reads what the window system knows, for the end-to-end scenarios: they
+// check real windows, menus and the clipboard from another process, never
+// the program's own variables. Prints key=value lines in UTF-8.
+//
+//   winquery window <class|-> <title|->   the window's rectangles, styles, z-order, title
+//   winquery children <class|-> <title|-> its child windows (class, rect, text)
+//   winquery menus                        items of every open popup menu
+//   winquery sysmenu <class|-> <title|->  command ids left in the system menu
+//   winquery clipboard                    CF_TEXT and CF_UNICODETEXT as hex
+//   winquery post <class|-> <title|-> <msg> <wparam> <lparam>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& w) {
+    if (w.empty())
+        return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                        nullptr);
+    return s;
+}
+
+std::wstring Wide(const char* s) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
+    std::wstring w(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s, -1, w.data(), n);
+    return w;
+}
+
+std::string Hex(const void* data, size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        out += digits[p[i] >> 4];
+        out += digits[p[i] & 15];
+    }
+    return out;
+}
+
+std::string WindowText(HWND w) {
+    wchar_t buf[1024];
+    int n = GetWindowTextW(w, buf, 1024);
+    return Utf8(std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0)));
+}
+
+std::string ClassOf(HWND w) {
+    wchar_t buf[256];
+    int n = GetClassNameW(w, buf, 256);
+    return Utf8(std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0)));
+}
+
+HWND Find(const char* cls, const char* title) {
+    std::wstring c = Wide(cls), t = Wide(title);
+    return FindWindowW(c == L"-" ? nullptr : c.c_str(), t == L"-" ? nullptr : t.c_str());
+}
+
+void PrintRect(const char* key, const RECT& r) {
+    std::printf("%s=%ld,%ld,%ld,%ld\n", key, r.left, r.top, r.right, r.bottom);
+}
+
+int Window(HWND w) {
+    RECT r, c;
+    GetWindowRect(w, &r);
+    GetClientRect(w, &c);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    std::printf("hwnd=%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w)));
+    PrintRect("rect", r);
+    std::printf("client=%ld,%ld,%ld,%ld\n", origin.x, origin.y, origin.x + c.right,
+                origin.y + c.bottom);
+    LONG style = GetWindowLongW(w, GWL_STYLE), ex = GetWindowLongW(w, GWL_EXSTYLE);
+    std::printf("style=0x%08lx\nexstyle=0x%08lx\n", static_cast<unsigned long>(style),
+                static_cast<unsigned long>(ex));
+    std::printf("topmost=%d\nvisible=%d\n", (ex & WS_EX_TOPMOST) ? 1 : 0,
+                IsWindowVisible(w) ? 1 : 0);
+    std::printf("title=%s\n", WindowText(w).c_str());
+    return 0;
+}
+
+BOOL CALLBACK PrintChild(HWND w, LPARAM) {
+    RECT r;
+    GetWindowRect(w, &r);
+    std::printf("child=%s|%ld,%ld,%ld,%ld|%d|%s\n", ClassOf(w).c_str(), r.left, r.top, r.right,
+                r.bottom, IsWindowVisible(w) ? 1 : 0, WindowText(w).c_str());
+    return TRUE;
+}
+
+void PrintMenu(HMENU menu, const char* prefix) {
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_STATE | MIIM_FTYPE | MIIM_ID;
+        info.dwTypeData = text;
+        info.cch = 255;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        bool separator = (info.fType & MFT_SEPARATOR) != 0;
+        std::printf("%sitem=%d|%s|checked=%d|disabled=%d|default=%d|id=%u\n", prefix, i,
+                    separator ? "-" : Utf8(text).c_str(), (info.fState & MFS_CHECKED) ? 1 : 0,
+                    (info.fState & MFS_DISABLED) ? 1 : 0, (info.fState & MFS_DEFAULT) ? 1 : 0,
+                    info.wID);
+    }
+}
+
+BOOL CALLBACK PrintPopupMenu(HWND w, LPARAM) {
+    if (ClassOf(w) != "#32768" || !IsWindowVisible(w))
+        return TRUE;
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(w, MN_GETHMENU, 0, 0));
+    RECT r;
+    GetWindowRect(w, &r);
+    PrintRect("menu", r);
+    if (menu)
+        PrintMenu(menu, "");
+    return TRUE;
+}
+
+int Clipboard() {
+    for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
+        if (attempt == 50) {
+            std::printf("error=cannot open clipboard\n");
+            return 1;
+        }
+        Sleep(20);
+    }
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+        const char* p = static_cast<const char*>(GlobalLock(h));
+        std::printf("text=%s\n", p ? Hex(p, std::strlen(p)).c_str() : "");
+        GlobalUnlock(h);
+    } else {
+        std::printf("text=none\n");
+    }
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(h));
+        std::printf("unicode=%s\n", p ? Hex(p, wcslen(p) * 2).c_str() : "");
+        GlobalUnlock(h);
+    } else {
+        std::printf("unicode=none\n");
+    }
+    CloseClipboard();
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|post ...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage();
+    std::string cmd = argv[1];
+    if (cmd == "clipboard")
+        return Clipboard();
+    if (cmd == "menus") {
+        EnumWindows(PrintPopupMenu, 0);
+        return 0;
+    }
+    if (argc < 4)
+        return Usage();
+    HWND w = Find(argv[2], argv[3]);
+    if (!w) {
+        std::printf("error=no such window\n");
+        return 1;
+    }
+    if (cmd == "window")
+        return Window(w);
+    if (cmd == "children") {
+        EnumChildWindows(w, PrintChild, 0);
+        return 0;
+    }
+    if (cmd == "sysmenu") {
+        HMENU sys = GetSystemMenu(w, FALSE);
+        if (sys)
+            PrintMenu(sys, "sys");
+        return 0;
+    }
+    if (cmd == "post" && argc == 7) {
+        PostMessageW(w, static_cast<UINT>(std::strtoul(argv[4], nullptr, 0)),
+                     static_cast<WPARAM>(std::strtoull(argv[5], nullptr, 0)),
+                     static_cast<LPARAM>(std::strtoll(argv[6], nullptr, 0)));
+        return 0;
+    }
+    return Usage();
+}

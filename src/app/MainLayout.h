@@ -19,6 +19,13 @@ inline constexpr int Float = 5;
 } // namespace LayoutEdge
 
 inline constexpr int GripBarSize = 13;
+// The image buttons are GripBarSize square.
+inline constexpr int ImageButtonSize = 13;
+
+// Inside p: the list, the splitter along its bottom and the advertisement
+// panel along the bottom of p.
+inline constexpr int SplitterHeight = 3;
+inline constexpr int AdverPanelHeight = 98;
 
 // System colour numbers the grip is drawn with.
 inline constexpr int SysColorBtnFace = 15;

@@ -50,6 +50,13 @@ std::span<const LanguageRow> LanguageRows() {
     return kRows;
 }
 
+std::string_view DesignText(const LanguageRow& row) {
+    if (row.control == LangControl::miLanguge && row.property == LangProperty::Caption) {
+        return "Show in &English";
+    }
+    return row.text[0];
+}
+
 void ApplyLanguage(int languageIndex, ILanguageTarget& target) {
     if (!IsKnownLanguage(languageIndex)) {
         return;

@@ -58,6 +58,11 @@ public:
     virtual void SetHint(LangControl control, std::string_view text) = 0;
 };
 
+// The design value of a row's item, shown until ApplyLanguage first runs (a
+// stored index other than 0 or 1 keeps it): the Chinese text, except that the
+// window menu's language item carries the hot key, "Show in &English".
+std::string_view DesignText(const LanguageRow& row);
+
 // Writes every row for languageIndex 0 or 1 in order; any other value changes
 // nothing (a stored out-of-range index keeps the design texts).
 void ApplyLanguage(int languageIndex, ILanguageTarget& target);

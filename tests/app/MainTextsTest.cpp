@@ -185,3 +185,18 @@ TEST(ApplyAboutTexts, SetsButtonTitleFrontLabelAndHintByLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DesignText, IsTheChineseColumnButTheWindowMenuLanguageItemKeepsItsHotKey) {
+    for (const LanguageRow& row : LanguageRows()) {
+        SCOPED_TRACE(static_cast<int>(row.control));
+        if (row.control == LangControl::miLanguge) {
+            EXPECT_EQ(DesignText(row), "Show in &English");
+        } else {
+            EXPECT_EQ(DesignText(row), row.text[0]);
+        }
+    }
+}
+
+} // namespace

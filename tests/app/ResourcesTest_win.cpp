@@ -16,7 +16,9 @@
 
 namespace {
 
-HMODULE Self() { return GetModuleHandleW(nullptr); }
+HMODULE Self() {
+    return GetModuleHandleW(nullptr);
+}
 
 std::string_view ResourceBytes(int id, LPCWSTR type) {
     HRSRC info = FindResourceW(Self(), MAKEINTRESOURCEW(id), type);
@@ -33,14 +35,12 @@ TEST(Resources, BitmapsLoadAsDibSectionsOfTheirSizeAndDepth) {
         LONG width, height;
         WORD bits;
     } cases[] = {
-        {IDB_MENU, 13, 13, 32},        {IDB_HELP, 13, 13, 32},
-        {IDB_MI_COPY, 16, 16, 32},     {IDB_MI_EDIT, 16, 16, 32},
-        {IDB_MI_INSERT, 16, 16, 32},   {IDB_MI_DELETE, 16, 16, 32},
-        {IDB_MI_SAVE, 16, 16, 32},     {IDB_MI_LOAD, 16, 16, 32},
-        {IDB_MI_HELP, 16, 16, 32},     {IDB_MI_ONTOP, 16, 16, 32},
-        {IDB_MI_LANGUAGE, 16, 16, 32}, {IDB_MI_QUIT, 16, 16, 32},
-        {IDB_MI_SHOW, 16, 16, 32},     {IDB_ADVER1, 200, 70, 24},
-        {IDB_ADVER2, 200, 70, 24},     {IDB_ADVER3, 200, 70, 24},
+        {IDB_MENU, 13, 13, 32},     {IDB_HELP, 13, 13, 32},        {IDB_MI_COPY, 16, 16, 32},
+        {IDB_MI_EDIT, 16, 16, 32},  {IDB_MI_INSERT, 16, 16, 32},   {IDB_MI_DELETE, 16, 16, 32},
+        {IDB_MI_SAVE, 16, 16, 32},  {IDB_MI_LOAD, 16, 16, 32},     {IDB_MI_HELP, 16, 16, 32},
+        {IDB_MI_ONTOP, 16, 16, 32}, {IDB_MI_LANGUAGE, 16, 16, 32}, {IDB_MI_QUIT, 16, 16, 32},
+        {IDB_MI_SHOW, 16, 16, 32},  {IDB_ADVER1, 200, 70, 24},     {IDB_ADVER2, 200, 70, 24},
+        {IDB_ADVER3, 200, 70, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -58,9 +58,9 @@ TEST(Resources, BitmapsLoadAsDibSectionsOfTheirSizeAndDepth) {
 
 // Menus and AlphaBlend expect premultiplied colours: no channel above alpha.
 TEST(Resources, AlphaPicturesArePremultipliedAndNotBlank) {
-    for (int id : {IDB_MENU, IDB_HELP, IDB_MI_COPY, IDB_MI_EDIT, IDB_MI_INSERT, IDB_MI_DELETE,
-                   IDB_MI_SAVE, IDB_MI_LOAD, IDB_MI_HELP, IDB_MI_ONTOP, IDB_MI_LANGUAGE,
-                   IDB_MI_QUIT, IDB_MI_SHOW}) {
+    for (int id :
+         {IDB_MENU, IDB_HELP, IDB_MI_COPY, IDB_MI_EDIT, IDB_MI_INSERT, IDB_MI_DELETE, IDB_MI_SAVE,
+          IDB_MI_LOAD, IDB_MI_HELP, IDB_MI_ONTOP, IDB_MI_LANGUAGE, IDB_MI_QUIT, IDB_MI_SHOW}) {
         SCOPED_TRACE(id);
         const std::string_view bytes = ResourceBytes(id, MAKEINTRESOURCEW(2)); // RT_BITMAP
         ASSERT_GT(bytes.size(), sizeof(BITMAPINFOHEADER));
@@ -173,8 +173,8 @@ TEST(Resources, VersionInfoCarriesTheProjectVersion) {
     for (const auto& s : strings) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904b0\\") + s.key;
         wchar_t* value = nullptr;
-        ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value),
-                                   &length));
+        ASSERT_TRUE(
+            VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length));
         EXPECT_STREQ(value, s.value);
     }
 }

@@ -11,7 +11,11 @@
 #define IDB_HELP 102      /* imgHelp */
 
 /* 16x16 menu pictures, 32 bpp with premultiplied alpha (menus draw the alpha
-   when the bitmap is loaded as a DIB section). */
+   when the bitmap is loaded as a DIB section). Items:
+   COPY PMInfo_Clip; EDIT PMInfo_Modify; INSERT PMInfo_Ins; DELETE PMInfo_Del;
+   SAVE PMInfo_Save; LOAD PMInfo_Load; HELP PMInfo_Help, miHelp, PMT_Help;
+   ONTOP miAlwaysOnTop; LANGUAGE miLanguge, PMT_Languge; QUIT miExit, PMT_Quit;
+   SHOW PMT_Show. */
 #define IDB_MI_COPY 110
 #define IDB_MI_EDIT 111
 #define IDB_MI_INSERT 112

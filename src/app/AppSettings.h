@@ -2,6 +2,7 @@
 // Every fixed value of the program in one place. Texts are UTF-8; the Win32
 // layer converts them to UTF-16 when it hands them to the window system.
 
+#include <cstdint>
 #include <string_view>
 
 namespace AppSettings {
@@ -51,6 +52,15 @@ inline constexpr std::string_view HomePageAddress = "http://www.example.com/vont
 inline constexpr std::string_view WebAddress = "http://www.example.org/vonta/";
 inline constexpr std::string_view MailAddress = "vonta@example.com";
 inline constexpr std::string_view MailtoPrefix = "mailto:";
+// Documents and addresses go to the shell's "open" action.
+inline constexpr std::string_view ShellOpenVerb = "open";
+
+struct RgbColor {
+    std::uint8_t red, green, blue;
+};
+// The About box's link labels: blue, maroon while a mouse button is down on them.
+inline constexpr RgbColor LinkColor{0, 0, 255};
+inline constexpr RgbColor LinkPressedColor{128, 0, 0};
 
 inline constexpr std::string_view CopyrightChinese = "版权所有 (C) 2026 Vonta 开发者";
 inline constexpr std::string_view CopyrightEnglish = "(C) 2026 Vonta developers";

@@ -1,0 +1,101 @@
+#pragma once
+// The interface texts of the two languages (0 Chinese, 1 English) and the
+// routines that write them into the main window and the About box through
+// narrow ports, so the order of the writes can be checked without windows.
+
+#include <array>
+#include <span>
+#include <string_view>
+
+// Controls of the main window whose texts or fonts follow the language.
+enum class LangControl {
+    MainWindow,
+    InfoList,
+    imgMenu,
+    imgHelp,
+    miAlwaysOnTop,
+    miAbout,
+    miExit,
+    miHelp,
+    miLanguge,
+    PMT_About,
+    PMT_Help,
+    PMT_Quit,
+    PMT_Show,
+    PMT_Languge,
+    PMInfo_Ins,
+    PMInfo_Del,
+    PMInfo_Save,
+    PMInfo_Load,
+    PMInfo_Help,
+    PMInfo_Modify,
+    PMInfo_Clip,
+};
+
+enum class LangProperty {
+    FontName,      // only the name; character set and height stay
+    Caption,       // window title or menu item caption
+    ColumnCaption, // header of column 0 of the control (the list)
+    Hint,
+};
+
+struct LanguageRow {
+    LangControl control;
+    LangProperty property;
+    std::array<std::string_view, 2> text; // [0] Chinese, [1] English
+};
+
+// The rows in the order ApplyLanguage writes them.
+std::span<const LanguageRow> LanguageRows();
+
+class ILanguageTarget {
+public:
+    virtual ~ILanguageTarget() = default;
+    virtual void SetFontName(LangControl control, std::string_view name) = 0;
+    virtual void SetCaption(LangControl control, std::string_view text) = 0;
+    // Column 0 of InfoList, the only column.
+    virtual void SetColumnCaption(std::string_view text) = 0;
+    virtual void SetHint(LangControl control, std::string_view text) = 0;
+};
+
+// The design value of a row's item, shown until ApplyLanguage first runs (a
+// stored index other than 0 or 1 keeps it): the Chinese text, except that the
+// window menu's language item carries the hot key, "Show in &English".
+std::string_view DesignText(const LanguageRow& row);
+
+// Writes every row for languageIndex 0 or 1 in order; any other value changes
+// nothing (a stored out-of-range index keeps the design texts).
+void ApplyLanguage(int languageIndex, ILanguageTarget& target);
+
+// The language switch: (i + 1) mod 2 with the remainder taking the sign of
+// the dividend, so 2 gives 1, -1 gives 0 and -2 gives -1.
+constexpr int NextLanguageIndex(int languageIndex) {
+    // Widened so that the largest index does not overflow.
+    return static_cast<int>((static_cast<long long>(languageIndex) + 1) % 2);
+}
+
+// About box.
+enum class AboutNameLabel { p1, p2 }; // p1 "Pellumo", p2 "Kestrova"
+
+class IAboutTarget {
+public:
+    virtual ~IAboutTarget() = default;
+    virtual void SetButtonCaption(std::string_view text) = 0;
+    virtual void SetTitle(std::string_view text) = 0;
+    virtual void BringToFront(AboutNameLabel label) = 0;
+    virtual void SetPanelHint(std::string_view text) = 0;
+};
+
+struct AboutTexts {
+    std::string_view buttonCaption;
+    std::string_view title;
+    AboutNameLabel frontLabel;
+    std::string_view panelHint;
+};
+
+// The About box's texts for languageIndex 0 or 1; nullptr for any other.
+const AboutTexts* AboutTextsFor(int languageIndex);
+
+// FormActivate of the About box: button caption, title, front label, panel
+// hint, in that order; nothing for an index other than 0 or 1.
+void ApplyAboutTexts(int languageIndex, IAboutTarget& target);

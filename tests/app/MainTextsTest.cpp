@@ -1,0 +1,202 @@
+#include "MainTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records every write as one line, so order and content compare at once.
+class RecordingTarget : public ILanguageTarget {
+public:
+    std::vector<std::string> calls;
+
+    void SetFontName(LangControl control, std::string_view name) override {
+        Add("font", control, name);
+    }
+    void SetCaption(LangControl control, std::string_view text) override {
+        Add("caption", control, text);
+    }
+    void SetColumnCaption(std::string_view text) override {
+        calls.push_back("column " + std::string(text));
+    }
+    void SetHint(LangControl control, std::string_view text) override {
+        Add("hint", control, text);
+    }
+
+private:
+    void Add(const char* kind, LangControl control, std::string_view text) {
+        calls.push_back(std::string(kind) + " " + std::to_string(static_cast<int>(control)) + " " +
+                        std::string(text));
+    }
+};
+
+std::string Line(const char* kind, LangControl control, const char* text) {
+    return std::string(kind) + " " + std::to_string(static_cast<int>(control)) + " " + text;
+}
+
+using C = LangControl;
+
+const std::vector<std::string> kChinese = {
+    Line("font", C::MainWindow, "宋体"),
+    Line("caption", C::MainWindow, "Pellumo1.4"),
+    Line("font", C::InfoList, "Arial"),
+    "column 内容",
+    Line("hint", C::imgMenu, "[选项]"),
+    Line("hint", C::imgHelp, "[帮助]"),
+    Line("caption", C::miAlwaysOnTop, "位于最前端"),
+    Line("caption", C::miAbout, "关于..."),
+    Line("caption", C::miExit, "退出"),
+    Line("caption", C::miHelp, "帮助"),
+    Line("caption", C::miLanguge, "Show in English"),
+    Line("caption", C::PMT_About, "关于..."),
+    Line("caption", C::PMT_Help, "帮助"),
+    Line("caption", C::PMT_Quit, "退出"),
+    Line("caption", C::PMT_Show, "显示"),
+    Line("caption", C::PMT_Languge, "Show in English"),
+    Line("caption", C::PMInfo_Ins, "添加信息"),
+    Line("caption", C::PMInfo_Del, "删除信息"),
+    Line("caption", C::PMInfo_Save, "保存到文件"),
+    Line("caption", C::PMInfo_Load, "从文件读取"),
+    Line("caption", C::PMInfo_Help, "帮助"),
+    Line("caption", C::PMInfo_Modify, "修改信息内容"),
+    Line("caption", C::PMInfo_Clip, "拷贝到剪贴板"),
+};
+
+const std::vector<std::string> kEnglish = {
+    Line("font", C::MainWindow, "Arial"),
+    Line("caption", C::MainWindow, "Kestrova1.4"),
+    Line("font", C::InfoList, "Arial"),
+    "column Content",
+    Line("hint", C::imgMenu, "[Option]"),
+    Line("hint", C::imgHelp, "[Help]"),
+    Line("caption", C::miAlwaysOnTop, "Always on &top"),
+    Line("caption", C::miAbout, "&About..."),
+    Line("caption", C::miExit, "&Quit"),
+    Line("caption", C::miHelp, "&Help"),
+    Line("caption", C::miLanguge, "简体中文显示"),
+    Line("caption", C::PMT_About, "&About..."),
+    Line("caption", C::PMT_Help, "&Help"),
+    Line("caption", C::PMT_Quit, "&Quit"),
+    Line("caption", C::PMT_Show, "&Show"),
+    Line("caption", C::PMT_Languge, "简体中文显示"),
+    Line("caption", C::PMInfo_Ins, "Insert information"),
+    Line("caption", C::PMInfo_Del, "Delete information"),
+    Line("caption", C::PMInfo_Save, "Save to file"),
+    Line("caption", C::PMInfo_Load, "Load from file"),
+    Line("caption", C::PMInfo_Help, "Help"),
+    Line("caption", C::PMInfo_Modify, "Edit information"),
+    Line("caption", C::PMInfo_Clip, "Copy to clipboard"),
+};
+
+TEST(ApplyLanguage, WritesEveryRowInOrderForBothLanguages) {
+    const struct {
+        int index;
+        const std::vector<std::string>* expected;
+    } cases[] = {{0, &kChinese}, {1, &kEnglish}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        RecordingTarget target;
+        ApplyLanguage(c.index, target);
+        EXPECT_EQ(target.calls, *c.expected);
+    }
+}
+
+TEST(ApplyLanguage, WritesNothingForAnyOtherIndex) {
+    for (int index : {2, -1, -2, 3, 1000}) {
+        SCOPED_TRACE(index);
+        RecordingTarget target;
+        ApplyLanguage(index, target);
+        EXPECT_TRUE(target.calls.empty());
+    }
+}
+
+TEST(ApplyLanguage, ToggleThereAndBackRestoresTheChineseTexts) {
+    RecordingTarget target;
+    int index = 0;
+    index = NextLanguageIndex(index);
+    ApplyLanguage(index, target);
+    index = NextLanguageIndex(index);
+    target.calls.clear();
+    ApplyLanguage(index, target);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(target.calls, kChinese);
+}
+
+TEST(NextLanguageIndex, RemainderTakesTheSignOfTheDividend) {
+    const struct {
+        int from;
+        int to;
+    } cases[] = {{0, 1}, {1, 0}, {2, 1}, {3, 0}, {-1, 0}, {-2, -1}, {-3, 0}, {2147483647, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(NextLanguageIndex(c.from), c.to);
+    }
+}
+
+TEST(NextLanguageIndex, StoredMinusTwoNeedsTwoTogglesToReachChinese) {
+    RecordingTarget target;
+    int index = NextLanguageIndex(-2);
+    ApplyLanguage(index, target);
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(target.calls.empty());
+    index = NextLanguageIndex(index);
+    ApplyLanguage(index, target);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(target.calls, kChinese);
+}
+
+class RecordingAbout : public IAboutTarget {
+public:
+    std::vector<std::string> calls;
+    void SetButtonCaption(std::string_view text) override {
+        calls.push_back("button " + std::string(text));
+    }
+    void SetTitle(std::string_view text) override { calls.push_back("title " + std::string(text)); }
+    void BringToFront(AboutNameLabel label) override {
+        calls.push_back(label == AboutNameLabel::p1 ? "front p1" : "front p2");
+    }
+    void SetPanelHint(std::string_view text) override {
+        calls.push_back("hint " + std::string(text));
+    }
+};
+
+TEST(ApplyAboutTexts, SetsButtonTitleFrontLabelAndHintByLanguage) {
+    const struct {
+        int index;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0,
+         {"button 版权所有 (C) 2026 Vonta 开发者", "title 关于...", "front p1",
+          "hint Vonta 开发者工作室 出品"}},
+        {1,
+         {"button (C) 2026 Vonta developers", "title About...", "front p2",
+          "hint Made by the Vonta developers' studio"}},
+        {2, {}},
+        {-1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        RecordingAbout target;
+        ApplyAboutTexts(c.index, target);
+        EXPECT_EQ(target.calls, c.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesignText, IsTheChineseColumnButTheWindowMenuLanguageItemKeepsItsHotKey) {
+    for (const LanguageRow& row : LanguageRows()) {
+        SCOPED_TRACE(static_cast<int>(row.control));
+        if (row.control == LangControl::miLanguge) {
+            EXPECT_EQ(DesignText(row), "Show in &English");
+        } else {
+            EXPECT_EQ(DesignText(row), row.text[0]);
+        }
+    }
+}
+
+} // namespace

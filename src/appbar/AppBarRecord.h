@@ -1,0 +1,65 @@
+#pragma once
+// The 88-byte settings record of a TAppBar, in the field order and layout it is
+// stored in (little-endian). Boolean bytes and the padding are kept as raw
+// bytes, so a record read and written again comes back byte for byte.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "AppBarTypes.h"
+
+struct AppBarRecord {
+    static constexpr std::size_t kSize = 88;
+
+    std::uint32_t RecordSize = kSize; // taken over from a read record, never checked
+    TAppBarEdge Edge = abeFloat;
+    TAppBarFlags Flags = TAppBarFlags::All();
+    std::uint8_t AutoHide = 0; // Boolean bytes: 0 false, anything else true
+    std::uint8_t AlwaysOnTop = 1;
+    std::uint8_t SlideEffect = 1;
+    std::array<std::uint8_t, 3> Padding1{};
+    std::int32_t SlideTime = 400;
+    std::int32_t HorzSizeInc = 1;
+    std::int32_t VertSizeInc = 1;
+    std::int32_t VertDockSize = 32;
+    std::int32_t HorzDockSize = 32;
+    std::int32_t FloatLeft = 0;
+    std::int32_t FloatTop = 0;
+    std::int32_t FloatRight = 0;
+    std::int32_t FloatBottom = 0;
+    std::int32_t MinWidth = 0;
+    std::int32_t MinHeight = 0;
+    std::int32_t MaxWidth = 0;
+    std::int32_t MaxHeight = 0;
+    std::int32_t MinVertDockSize = 0;
+    std::int32_t MinHorzDockSize = 0;
+    std::int32_t MaxVertDockSize = 0;
+    std::int32_t MaxHorzDockSize = 0;
+    TAppBarTaskEntry TaskEntry = abtFloatDependent;
+    std::array<std::uint8_t, 3> Padding2{};
+    std::int32_t LangugeIndex = 0;
+
+    friend bool operator==(const AppBarRecord&, const AppBarRecord&) = default;
+};
+
+using AppBarRecordBytes = std::array<std::uint8_t, AppBarRecord::kSize>;
+
+// The record a new TAppBar holds on a screen of the given size.
+AppBarRecord DefaultAppBarRecord(std::int32_t screenWidth, std::int32_t screenHeight);
+
+AppBarRecordBytes EncodeAppBarRecord(const AppBarRecord& record);
+// Takes every byte as it is; decoding and encoding again gives the same bytes.
+AppBarRecord DecodeAppBarRecord(const AppBarRecordBytes& bytes);
+
+// Limits a record read from storage is held to.
+constexpr std::int32_t kMaxStoredSlideTime = 2000;
+// How much of a floating window must lie on the screen to be grabbed again.
+constexpr std::int32_t kMinVisibleFloat = 32;
+constexpr std::int32_t kDefaultFloatWidth = 240;
+constexpr std::int32_t kDefaultFloatHeight = 360;
+
+// Brings a record read from storage into the ranges the window can work with.
+// Fields already in range are left untouched.
+void MendStoredAppBarRecord(AppBarRecord& record, std::int32_t screenWidth,
+                            std::int32_t screenHeight);

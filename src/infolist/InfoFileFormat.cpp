@@ -1,0 +1,69 @@
+#include "InfoFileFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kCR = '\x0D';
+constexpr char kLF = '\x0A';
+constexpr char kEndOfData = '\x1A';
+
+const char* FindByte(const char* from, const char* end, char byte) noexcept {
+    const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// The exact number of entries, so that the list is allocated once.
+std::size_t CountEntries(const char* p, const char* end) noexcept {
+    std::size_t count = 0;
+    while (p != end) {
+        const char* cr = FindByte(p, end, kCR);
+        ++count;
+        if (cr == end) {
+            break;
+        }
+        p = cr + 1;
+        if (p != end && *p == kLF) {
+            ++p;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+std::vector<std::string> ParseInfoFile(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = FindByte(p, p + bytes.size(), kEndOfData);
+
+    std::vector<std::string> entries;
+    entries.reserve(CountEntries(p, end));
+    while (p != end) {
+        const char* const cr = FindByte(p, end, kCR);
+        const auto length = std::min(static_cast<std::size_t>(cr - p), kMaxEntryBytes);
+        entries.emplace_back(p, length);
+        if (cr == end) {
+            break;
+        }
+        p = cr + 1;
+        if (p != end && *p == kLF) {
+            ++p;
+        }
+    }
+    return entries;
+}
+
+std::string SerializeInfoFile(std::span<const std::string> entries) {
+    std::size_t total = 0;
+    for (const std::string& entry : entries) {
+        total += std::min(entry.size(), kMaxEntryBytes) + 2;
+    }
+    std::string bytes;
+    bytes.reserve(total);
+    for (const std::string& entry : entries) {
+        bytes.append(entry.data(), std::min(entry.size(), kMaxEntryBytes));
+        bytes.append("\r\n", 2);
+    }
+    return bytes;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The bytes of info.txt and the entries they stand for, with no file access.
+//
+// Reading (any file, also one another editor wrote):
+//  - a CR (0D) ends a line and an LF (0A) directly after it belongs to that
+//    line end; a lone CR ends a line too; an LF on its own is an ordinary byte;
+//  - the data ends at the physical end or at the first 1A, whichever comes
+//    first: nothing after a 1A is read;
+//  - each line gives one entry, its first kMaxEntryBytes bytes; the rest of a
+//    longer line is skipped;
+//  - a final line end gives no extra entry; a last line without one still
+//    gives its entry; no byte-order mark is recognised.
+// Writing: each entry's first kMaxEntryBytes bytes, then CR LF; no entries
+// give no bytes.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "InfoList.h"
+
+std::vector<std::string> ParseInfoFile(std::string_view bytes);
+std::string SerializeInfoFile(std::span<const std::string> entries);

@@ -1,0 +1,42 @@
+#pragma once
+// What loading and saving info.txt need of the file system. Every failure is
+// raised as EInOutError with the Windows error code, at the call that failed.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "InfoFileError.h"
+
+class IInfoFileSystem {
+public:
+    virtual ~IInfoFileSystem() = default;
+
+    // True for an existing file; false for a folder or nothing.
+    virtual bool IsFile(const std::filesystem::path& file) = 0;
+    // The whole content, read while others may read the file but not write it.
+    virtual std::string ReadAll(const std::filesystem::path& file) = 0;
+    // Creates the file empty, or empties it if it appeared meanwhile.
+    virtual void CreateEmpty(const std::filesystem::path& file) = 0;
+    // Makes `bytes` the file's content in one step: it is written to a
+    // temporary file beside it first, so a failure leaves the previous content
+    // whole and no temporary file behind. A file another program holds open
+    // for writing is refused before anything is written.
+    virtual void ReplaceContent(const std::filesystem::path& file, std::string_view bytes) = 0;
+};
+
+// The platform's own file system: Windows calls with wide paths, or POSIX
+// calls whose errno is translated to the Windows codes.
+class SystemInfoFileSystem final : public IInfoFileSystem {
+public:
+    bool IsFile(const std::filesystem::path& file) override;
+    std::string ReadAll(const std::filesystem::path& file) override;
+    void CreateEmpty(const std::filesystem::path& file) override;
+    void ReplaceContent(const std::filesystem::path& file, std::string_view bytes) override;
+};
+
+#ifdef _WIN32
+// The folder of the running executable: info.txt lives there whatever the
+// current directory is.
+std::filesystem::path ExecutableFolder();
+#endif

@@ -1,0 +1,92 @@
+#include "InfoListCommands.h"
+
+namespace {
+
+void CopyEntry(const InfoList& list, std::size_t position, IClipboard& clipboard) {
+    clipboard.SetAnsiText(list.Text(position));
+}
+
+} // namespace
+
+bool InfoMenuEnabling::Enabled(InfoMenuItem item) const noexcept {
+    switch (item) {
+    case InfoMenuItem::Clip:
+        return clip;
+    case InfoMenuItem::Modify:
+        return modify;
+    case InfoMenuItem::Ins:
+        return ins;
+    case InfoMenuItem::Del:
+        return del;
+    case InfoMenuItem::Save:
+        return save;
+    case InfoMenuItem::Load:
+        return load;
+    case InfoMenuItem::Help:
+        return help;
+    }
+    return false;
+}
+
+InfoMenuEnabling PMInfoPopup(const IInfoListView& view) {
+    const bool selected = view.SelectionCount() != 0;
+    InfoMenuEnabling enabling;
+    enabling.clip = selected;
+    enabling.modify = selected;
+    enabling.del = selected;
+    return enabling;
+}
+
+void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard) {
+    if (view.SelectionCount() != 1) {
+        return;
+    }
+    if (const auto position = view.FirstSelected()) {
+        CopyEntry(list, *position, clipboard);
+    }
+}
+
+void InfoListDblClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard) {
+    if (const auto position = view.FirstSelected()) {
+        CopyEntry(list, *position, clipboard);
+    }
+}
+
+void PMInfo_ModifyClick(IInfoListView& view) {
+    if (view.SelectionCount() != 1) {
+        return;
+    }
+    if (const auto position = view.FirstSelected()) {
+        view.StartEdit(*position);
+    }
+}
+
+void PMInfo_InsClick(InfoList& list, IInfoListView& view, std::string_view newEntryText) {
+    const auto first = view.FirstSelected();
+    // The texts from the first selected position on move down one place. In a
+    // virtual view that is the same as inserting an entry there: the rows and
+    // their selection stay where they are, only the texts they show move.
+    const std::size_t position = first ? *first : list.Count();
+    list.Insert(position, std::string(newEntryText));
+    view.ListChanged(list.Count());
+    view.StartEdit(position);
+}
+
+void PMInfo_DelClick(InfoList& list, IInfoListView& view) {
+    if (view.SelectionCount() == 0) {
+        return;
+    }
+    const std::vector<std::size_t> selected = view.SelectedPositions();
+    // The selection goes first: the view must never show selected rows past the new end.
+    view.ClearSelection();
+    list.Delete(selected);
+    view.ListChanged(list.Count());
+}
+
+bool InfoListEdited(InfoList& list, std::size_t position, std::string ansiText) {
+    if (ansiText.size() > kMaxEntryBytes) {
+        return false;
+    }
+    list.SetText(position, std::move(ansiText));
+    return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The commands of the list's popup menu, its short-cut keys and its
+// double-click, against the list and two narrow ports. The handlers keep the
+// names of the menu's items; the sender they get from the menu is of no use
+// here and is left out.
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "InfoList.h"
+
+// The list view as the commands see it. It shows the InfoList (a virtual
+// view) and holds the selection and the in-place edit.
+class IInfoListView {
+public:
+    virtual ~IInfoListView() = default;
+    virtual std::size_t SelectionCount() const = 0;
+    // The selected position with the lowest number, if any.
+    virtual std::optional<std::size_t> FirstSelected() const = 0;
+    // Every selected position, ascending.
+    virtual std::vector<std::size_t> SelectedPositions() const = 0;
+    // Opens the view's own in-place edit field over the entry.
+    virtual void StartEdit(std::size_t position) = 0;
+    virtual void ClearSelection() = 0;
+    // The list's count or texts changed: show `count` rows and redraw them.
+    virtual void ListChanged(std::size_t count) = 0;
+};
+
+class EClipboardError : public std::runtime_error {
+public:
+    EClipboardError() : std::runtime_error("Cannot open clipboard") {}
+};
+
+class IClipboard {
+public:
+    virtual ~IClipboard() = default;
+    // Empties the clipboard and puts `ansiText` on it as NUL-terminated text in
+    // the ANSI code page. Throws EClipboardError, leaving the clipboard as it
+    // was, when another program holds it.
+    virtual void SetAnsiText(std::string_view ansiText) = 0;
+};
+
+enum class InfoMenuItem { Clip, Modify, Ins, Del, Save, Load, Help };
+
+struct InfoMenuEnabling {
+    bool clip = false;
+    bool modify = false;
+    bool ins = true;
+    bool del = false;
+    bool save = true;
+    bool load = true;
+    bool help = true;
+
+    bool Enabled(InfoMenuItem item) const noexcept;
+    friend bool operator==(const InfoMenuEnabling&, const InfoMenuEnabling&) = default;
+};
+
+// The enabling rule: runs when the menu opens and before a short-cut key is
+// acted on (a key whose item is disabled then does nothing). Copy, modify and
+// delete need a selection; the others are always enabled.
+InfoMenuEnabling PMInfoPopup(const IInfoListView& view);
+
+// Copies the selected entry, only when exactly one is selected.
+void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard);
+
+// Copies the first selected entry, however many are selected.
+void InfoListDblClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard);
+
+// Starts the in-place edit of the selected entry, only when exactly one is selected.
+void PMInfo_ModifyClick(IInfoListView& view);
+
+// Puts a new entry before the first selected one (at the end when none is
+// selected) and starts its edit. `newEntryText` is "新信息" as bytes of the
+// system's ANSI code page: entries are never converted, so the caller, who
+// knows the code page, converts the text once and passes the bytes.
+// The selection stays on the same positions.
+void PMInfo_InsClick(InfoList& list, IInfoListView& view, std::string_view newEntryText);
+
+// Removes every selected entry; afterwards none is selected.
+void PMInfo_DelClick(InfoList& list, IInfoListView& view);
+
+// The end of an in-place edit with Enter or a change of focus. The text is
+// taken exactly as typed, empty included, unless it is longer than
+// kMaxEntryBytes bytes: then it is refused, the entry keeps its text and the
+// result is false (the view keeps its old caption). Escape needs no call: the
+// entry keeps its text.
+bool InfoListEdited(InfoList& list, std::size_t position, std::string ansiText);

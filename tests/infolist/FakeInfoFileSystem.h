@@ -1,0 +1,60 @@
+#pragma once
+// An in-memory file system: folders, files with their bytes, and failures
+// planned per call. Like the real one it refuses files in missing folders and
+// raises the planned code before changing anything.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "InfoFileSystem.h"
+
+class FakeInfoFileSystem : public IInfoFileSystem {
+public:
+    std::set<std::filesystem::path> folders;
+    std::map<std::filesystem::path, std::string> files;
+
+    std::optional<int> readFailure;
+    std::optional<int> createFailure;
+    std::optional<int> replaceFailure;
+
+    bool IsFile(const std::filesystem::path& file) override { return files.contains(file); }
+
+    std::string ReadAll(const std::filesystem::path& file) override {
+        if (readFailure) {
+            throw EInOutError(*readFailure);
+        }
+        const auto found = files.find(file);
+        if (found == files.end()) {
+            throw EInOutError(FolderExists(file) ? 2 : 3);
+        }
+        return found->second;
+    }
+
+    void CreateEmpty(const std::filesystem::path& file) override { Write(file, {}, createFailure); }
+
+    void ReplaceContent(const std::filesystem::path& file, std::string_view bytes) override {
+        Write(file, bytes, replaceFailure);
+    }
+
+private:
+    bool FolderExists(const std::filesystem::path& file) const {
+        return folders.contains(file.parent_path());
+    }
+
+    void Write(const std::filesystem::path& file, std::string_view bytes,
+               const std::optional<int>& failure) {
+        if (failure) {
+            throw EInOutError(*failure);
+        }
+        if (!FolderExists(file)) {
+            throw EInOutError(3);
+        }
+        if (folders.contains(file)) {
+            throw EInOutError(5);
+        }
+        files[file] = std::string(bytes);
+    }
+};

@@ -1,0 +1,127 @@
+#include "InfoFileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    Entries entries;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string k300(300, 'x');
+const std::string k255(255, 'x');
+
+std::vector<ReadCase> ReadCases() {
+    return {
+        {"EmptyFile", "", {}},
+        {"OnlyCrLf", "\r\n", {""}},
+        {"EmptyLineBetween", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"LastLineWithoutLineEnd", "a\r\n\r\nb", {"a", "", "b"}},
+        {"LoneCrEndsLine", "a\rb", {"a", "b"}},
+        {"LoneLfIsOrdinaryByte", "a\nb", {"a\nb"}},
+        {"LfOnlyFileRunsTogetherUntilCr", "a\nb\nc\r\nd\n", {"a\nb\nc", "d\n"}},
+        {"LfAfterCrBelongsToLineEndOnce", "a\r\n\nb\r\n", {"a", "\nb"}},
+        {"CrCrGivesEmptyLine", "a\r\rb", {"a", "", "b"}},
+        {"LfCrIsLfInEntryThenLineEnd", "a\n\rb", {"a\n", "b"}},
+        {"FinalLoneCrGivesNoExtraEntry", "a\r", {"a"}},
+        {"LongLineCutAt255NextReadNormally", k300 + "\r\nnext\r\n", {k255, "next"}},
+        {"Exactly255Kept", k255 + "\r\n", {k255}},
+        {"LongLastLineWithoutLineEnd", k300, {k255}},
+        {"EofByteInSecondLine",
+         "first\r\nsec\x1A"
+         "ond\r\nthird\r\n",
+         {"first", "sec"}},
+        {"EofByteAtStart",
+         "\x1A"
+         "abc\r\n",
+         {}},
+        {"EofByteAfterLineEnd", "a\r\n\x1A\r\n", {"a"}},
+        {"EofByteRightAfterCr", "a\r\x1A\nb", {"a"}},
+        {"EofByteInsideLongLine",
+         k300 + "\x1A"
+                "tail",
+         {k255}},
+        {"Utf8BomKept",
+         "\xEF\xBB\xBF"
+         "abc\r\n",
+         {"\xEF\xBB\xBF"
+          "abc"}},
+        {"NulAndHighBytesKept",
+         std::string("a\0b\xB0\xA1\r\n", 7),
+         {std::string("a\0b\xB0\xA1", 5)}},
+        // A double-byte character straddling byte 255 is cut in half.
+        {"CutCountsBytes",
+         std::string(254, 'x') + "\xB0\xA1\r\n",
+         {std::string(254, 'x') + "\xB0"}},
+    };
+}
+
+class ReadInfoFile : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadInfoFile, GivesEntries) {
+    EXPECT_EQ(ParseInfoFile(GetParam().bytes), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadInfoFile, testing::ValuesIn(ReadCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct WriteCase {
+    const char* name;
+    Entries entries;
+    std::string bytes;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<WriteCase> WriteCases() {
+    return {
+        {"EmptyList", {}, ""},
+        {"EntryAndEmptyEntry", {"x", ""}, "x\r\n\r\n"},
+        {"OneEmptyEntry", {""}, "\r\n"},
+        {"LongEntryCutAt255", {k300, "y"}, k255 + "\r\ny\r\n"},
+        {"BytesUnchanged",
+         {"\xD0\xC2\xD0\xC5\xCF\xA2", "a\nb"},
+         "\xD0\xC2\xD0\xC5\xCF\xA2\r\na\nb\r\n"},
+    };
+}
+
+class WriteInfoFile : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteInfoFile, GivesBytes) {
+    EXPECT_EQ(SerializeInfoFile(GetParam().entries), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteInfoFile, testing::ValuesIn(WriteCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Whatever was read comes back unchanged through a write and a read, and the
+// written form is stable.
+TEST(InfoFileRoundTrip, ReadWriteReadIsStable) {
+    for (const ReadCase& c : ReadCases()) {
+        SCOPED_TRACE(c.name);
+        const Entries once = ParseInfoFile(c.bytes);
+        const std::string written = SerializeInfoFile(once);
+        EXPECT_EQ(ParseInfoFile(written), once);
+        EXPECT_EQ(SerializeInfoFile(ParseInfoFile(written)), written);
+    }
+}
+
+TEST(InfoFileRoundTrip, EntriesUpTo255BytesSurvive) {
+    const Entries entries = {"", "a", "a\nb", k255, std::string("\0\x1B\xFF", 3), ""};
+    EXPECT_EQ(ParseInfoFile(SerializeInfoFile(entries)), entries);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "InfoListCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// "新信息" in code page 936, as the caller hands it over.
+const std::string kNewEntry = "\xD0\xC2\xD0\xC5\xCF\xA2";
+
+using Entries = std::vector<std::string>;
+using Positions = std::set<std::size_t>;
+
+// A virtual list view: rows by position, a selection of positions, one edit.
+class FakeListView : public IInfoListView {
+public:
+    FakeListView(std::size_t initialRows, Positions selection)
+        : rows(initialRows), selected(std::move(selection)) {}
+
+    std::size_t SelectionCount() const override { return selected.size(); }
+    std::optional<std::size_t> FirstSelected() const override {
+        if (selected.empty()) {
+            return std::nullopt;
+        }
+        return *selected.begin();
+    }
+    std::vector<std::size_t> SelectedPositions() const override {
+        return {selected.begin(), selected.end()};
+    }
+    void StartEdit(std::size_t position) override { edits.push_back(position); }
+    void ClearSelection() override { selected.clear(); }
+    void ListChanged(std::size_t count) override { rows = count; }
+
+    std::size_t rows;
+    Positions selected;
+    std::vector<std::size_t> edits;
+};
+
+class FakeClipboard : public IClipboard {
+public:
+    void SetAnsiText(std::string_view ansiText) override {
+        if (heldByOther) {
+            throw EClipboardError();
+        }
+        text = std::string(ansiText);
+    }
+
+    bool heldByOther = false;
+    std::optional<std::string> text;
+};
+
+InfoList Abcd() {
+    return InfoList({"A", "B", "C", "D"});
+}
+
+struct InsertCase {
+    const char* name;
+    Entries before;
+    Positions selected;
+    Entries after;
+    std::size_t edited;
+};
+
+void PrintTo(const InsertCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InsertCommand : public testing::TestWithParam<InsertCase> {};
+
+TEST_P(InsertCommand, PutsNewEntryAtFirstSelectedAndEditsIt) {
+    const InsertCase& c = GetParam();
+    InfoList list(c.before);
+    FakeListView view(list.Count(), c.selected);
+
+    PMInfo_InsClick(list, view, kNewEntry);
+
+    EXPECT_EQ(list.Entries(), c.after);
+    EXPECT_EQ(view.rows, c.after.size());
+    EXPECT_EQ(view.edits, std::vector<std::size_t>{c.edited});
+    EXPECT_EQ(view.selected, c.selected) << "the command changes no selection";
+}
+
+const std::string N = kNewEntry;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertCommand,
+    testing::Values(
+        InsertCase{"IntoEmptyList", {}, {}, {N}, 0},
+        InsertCase{"BeforeSelected", {"A", "B", "C", "D"}, {2}, {"A", "B", N, "C", "D"}, 2},
+        InsertCase{
+            "BeforeFirstOfTwoSelected", {"A", "B", "C", "D"}, {1, 3}, {"A", N, "B", "C", "D"}, 1},
+        InsertCase{"AtEndWithNoneSelected", {"A", "B"}, {}, {"A", "B", N}, 2},
+        InsertCase{"BeforeLastSelected", {"A", "B", "C", "D"}, {3}, {"A", "B", "C", N, "D"}, 3},
+        InsertCase{"AmongDuplicates", {"A", "A"}, {1}, {"A", N, "A"}, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct DeleteCase {
+    const char* name;
+    Entries before;
+    Positions selected;
+    Entries after;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeleteCommand : public testing::TestWithParam<DeleteCase> {};
+
+TEST_P(DeleteCommand, RemovesEverySelectedEntryAndLeavesNoneSelected) {
+    const DeleteCase& c = GetParam();
+    InfoList list(c.before);
+    FakeListView view(list.Count(), c.selected);
+
+    PMInfo_DelClick(list, view);
+
+    EXPECT_EQ(list.Entries(), c.after);
+    EXPECT_EQ(view.rows, c.after.size());
+    EXPECT_TRUE(view.selected.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteCommand,
+    testing::Values(DeleteCase{"All", {"A", "B", "C", "D"}, {0, 1, 2, 3}, {}},
+                    DeleteCase{"NoneSelectedDoesNothing", {"A", "B"}, {}, {"A", "B"}},
+                    DeleteCase{
+                        "OthersCloseUpInOrder", {"A", "B", "C", "D", "E"}, {1, 3}, {"A", "C", "E"}},
+                    DeleteCase{"OneOfDuplicates", {"A", "A", "A"}, {1}, {"A", "A"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CopyCommand, CopiesOnlyWithExactlyOneSelected) {
+    struct Case {
+        Positions selected;
+        std::optional<std::string> copied;
+    };
+    const Case cases[] = {{{}, std::nullopt}, {{2}, "C"}, {{1, 3}, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.selected));
+        const InfoList list = Abcd();
+        FakeListView view(list.Count(), c.selected);
+        FakeClipboard clipboard;
+        PMInfo_ClipClick(list, view, clipboard);
+        EXPECT_EQ(clipboard.text, c.copied);
+    }
+}
+
+TEST(CopyCommand, EmptyEntryGivesEmptyText) {
+    const InfoList list({""});
+    FakeListView view(1, {0});
+    FakeClipboard clipboard;
+    PMInfo_ClipClick(list, view, clipboard);
+    EXPECT_EQ(clipboard.text, "");
+}
+
+TEST(CopyCommand, HeldClipboardRaisesAndStaysUnchanged) {
+    const InfoList list = Abcd();
+    FakeListView view(list.Count(), {0});
+    FakeClipboard clipboard;
+    clipboard.text = "before";
+    clipboard.heldByOther = true;
+    try {
+        PMInfo_ClipClick(list, view, clipboard);
+        FAIL() << "no error raised";
+    } catch (const EClipboardError& error) {
+        EXPECT_STREQ(error.what(), "Cannot open clipboard");
+    }
+    EXPECT_EQ(clipboard.text, "before");
+}
+
+TEST(DoubleClick, CopiesFirstSelectedWhateverTheCount) {
+    struct Case {
+        Positions selected;
+        std::optional<std::string> copied;
+    };
+    const Case cases[] = {{{}, std::nullopt}, {{3}, "D"}, {{1, 2}, "B"}, {{0, 1, 2, 3}, "A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.selected));
+        const InfoList list = Abcd();
+        FakeListView view(list.Count(), c.selected);
+        FakeClipboard clipboard;
+        InfoListDblClick(list, view, clipboard);
+        EXPECT_EQ(clipboard.text, c.copied);
+    }
+}
+
+TEST(ModifyCommand, StartsEditOnlyWithExactlyOneSelected) {
+    struct Case {
+        Positions selected;
+        std::vector<std::size_t> edits;
+    };
+    const Case cases[] = {{{}, {}}, {{1}, {1}}, {{0, 2}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.selected));
+        FakeListView view(4, c.selected);
+        PMInfo_ModifyClick(view);
+        EXPECT_EQ(view.edits, c.edits);
+    }
+}
+
+TEST(EnablingRule, SelectionEnablesCopyModifyDelete) {
+    const InfoMenuItem always[] = {InfoMenuItem::Ins, InfoMenuItem::Save, InfoMenuItem::Load,
+                                   InfoMenuItem::Help};
+    const InfoMenuItem needSelection[] = {InfoMenuItem::Clip, InfoMenuItem::Modify,
+                                          InfoMenuItem::Del};
+    for (const Positions& selected : {Positions{}, Positions{0}, Positions{0, 3}}) {
+        SCOPED_TRACE(testing::PrintToString(selected));
+        const FakeListView view(4, selected);
+        const InfoMenuEnabling enabling = PMInfoPopup(view);
+        for (const InfoMenuItem item : always) {
+            EXPECT_TRUE(enabling.Enabled(item)) << static_cast<int>(item);
+        }
+        for (const InfoMenuItem item : needSelection) {
+            EXPECT_EQ(enabling.Enabled(item), !selected.empty()) << static_cast<int>(item);
+        }
+    }
+}
+
+TEST(InPlaceEdit, AcceptsUpTo255BytesExactlyAsTyped) {
+    for (const std::string& text :
+         {std::string(), std::string("  spaced  "), std::string(255, 'x')}) {
+        SCOPED_TRACE(text.size());
+        InfoList list = Abcd();
+        EXPECT_TRUE(InfoListEdited(list, 1, text));
+        EXPECT_EQ(list.Text(1), text);
+    }
+}
+
+TEST(InPlaceEdit, RefusesLongerTextAndKeepsEntry) {
+    InfoList list = Abcd();
+    EXPECT_FALSE(InfoListEdited(list, 1, std::string(kMaxEntryBytes + 1, 'x')));
+    EXPECT_EQ(list, Abcd());
+}
+
+TEST(InPlaceEdit, EscapeAfterInsertKeepsNewEntryText) {
+    InfoList list;
+    FakeListView view(0, {});
+    PMInfo_InsClick(list, view, kNewEntry);
+    // Escape makes no call: the entry is what Insert left.
+    EXPECT_EQ(list.Entries(), Entries{kNewEntry});
+    EXPECT_TRUE(InfoListEdited(list, view.edits.front(), ""));
+    EXPECT_EQ(list.Entries(), Entries{""});
+}
+
+} // namespace

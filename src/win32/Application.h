@@ -1,0 +1,73 @@
+#pragma once
+// The application object: title, message loop, termination request, the
+// top-level error report, and the window that carries the program's taskbar
+// button.
+//
+// The program's windows are tool windows without taskbar buttons of their
+// own. The taskbar entry belongs to a window of the application's: a
+// zero-sized popup titled with the application title, never seen itself.
+// Showing or hiding it shows or hides the entry; activating it through the
+// taskbar passes the activation on to the main window, and closing it
+// closes the main window.
+
+#include <windows.h>
+
+#include <string>
+
+#include "ErrorReport.h"
+#include "Form.h"
+
+class Application : public IErrorReport {
+public:
+    explicit Application(std::string title);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
+
+    // The window that activations and close requests of the taskbar entry go to.
+    void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+    HWND MainWindow() const { return mainWindow_; }
+
+    // Processes messages until termination is requested; returns the exit code.
+    int Run();
+    // Requests termination: the loop ends when it reaches the request.
+    void Terminate(int exitCode = 0);
+    bool Terminated() const { return terminated_; }
+    // Handles the messages already queued, then returns.
+    void ProcessMessages();
+
+    // The error box: caption the title, error icon, OK, the text with the
+    // full-stop rule of ErrorBoxText.
+    void ReportError(const std::string& text) override;
+    // Caption the title, no icon, OK.
+    void ShowMessage(const std::string& text);
+    // Caption "Information", information icon, OK.
+    void ShowInformation(const std::string& text);
+
+    // The taskbar entry's window, created on first need.
+    HWND Handle();
+    // SW_SHOW shows the taskbar entry, SW_HIDE hides it; others as ShowWindow.
+    void ShowTaskbarEntry(int showCommand);
+
+private:
+    class TaskbarTarget : public IMessageTarget {
+    public:
+        explicit TaskbarTarget(Application& app) : app_(app) {}
+        bool HandleMessage(WindowMessage& m) override;
+
+    private:
+        Application& app_;
+    };
+
+    static void DispatchOne(const MSG& msg);
+
+    std::string title_;
+    HWND mainWindow_ = nullptr;
+    bool terminated_ = false;
+    int exitCode_ = 0;
+    TaskbarTarget taskbarTarget_{*this};
+    Form taskbarWindow_;
+};

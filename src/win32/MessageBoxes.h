@@ -1,0 +1,14 @@
+#pragma once
+// The three message boxes of the program: plain, information and error. All
+// are modal to the owner (null: the thread's active window) with one OK button.
+
+#include <windows.h>
+
+#include <string>
+
+// Caption: the application title; no icon.
+void ShowPlainBox(HWND owner, const std::string& caption, const std::string& text);
+// Caption "Information", information icon.
+void ShowInformationBox(HWND owner, const std::string& text);
+// Caption: the application title; error icon. The text is shown as given.
+void ShowErrorBox(HWND owner, const std::string& caption, const std::string& text);

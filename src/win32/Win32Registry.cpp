@@ -1,0 +1,58 @@
+#include "Win32Registry.h"
+
+#include "Text.h"
+
+HKEY RootKeyHandle(std::int32_t root) {
+    return reinterpret_cast<HKEY>(static_cast<std::intptr_t>(root));
+}
+
+std::optional<RegistryValueInfo> Win32RegistryKey::DefaultValueInfo() {
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key_.get(), nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return RegistryValueInfo{type, size};
+}
+
+std::vector<std::uint8_t> Win32RegistryKey::ReadDefaultBinary(std::size_t maxBytes) {
+    const auto info = DefaultValueInfo();
+    if (!info)
+        throw RegistryError("Failed to read the settings value");
+    if (info->type == REG_SZ || info->type == REG_EXPAND_SZ || info->type == REG_DWORD)
+        throw RegistryError("Invalid data type for the settings value");
+    if (info->size > maxBytes)
+        throw RegistryError("Invalid data size for the settings value");
+    std::vector<std::uint8_t> data(info->size);
+    DWORD size = info->size;
+    if (RegQueryValueExW(key_.get(), nullptr, nullptr, nullptr, data.data(), &size) !=
+        ERROR_SUCCESS)
+        throw RegistryError("Failed to read the settings value");
+    data.resize(size);
+    return data;
+}
+
+void Win32RegistryKey::WriteDefaultBinary(const std::uint8_t* data, std::size_t size) {
+    if (RegSetValueExW(key_.get(), nullptr, 0, REG_BINARY, data, static_cast<DWORD>(size)) !=
+        ERROR_SUCCESS)
+        throw RegistryError("Failed to write the settings value");
+}
+
+std::unique_ptr<IRegistryKey> Win32SettingsRegistry::OpenKey(std::int32_t root,
+                                                             const std::string& name, bool create) {
+    const std::wstring path = Utf8ToWide(name);
+    HKEY key = nullptr;
+    const LSTATUS status =
+        create ? RegCreateKeyExW(RootKeyHandle(root), path.c_str(), 0, nullptr,
+                                 REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+               : RegOpenKeyExW(RootKeyHandle(root), path.c_str(), 0, KEY_ALL_ACCESS, &key);
+    if (status != ERROR_SUCCESS)
+        return nullptr;
+    return std::make_unique<Win32RegistryKey>(UniqueKey(key));
+}
+
+bool Win32SettingsRegistry::DeleteKeyTree(std::int32_t root, const std::string& name) {
+    // An empty name would empty the root itself.
+    if (name.empty())
+        return false;
+    return RegDeleteTreeW(RootKeyHandle(root), Utf8ToWide(name).c_str()) == ERROR_SUCCESS;
+}

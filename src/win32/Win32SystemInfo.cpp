@@ -1,0 +1,35 @@
+#include "Win32SystemInfo.h"
+
+#include <windows.h>
+
+int Win32SystemInfo::GetSystemMetrics(int index) {
+    return ::GetSystemMetrics(index);
+}
+
+bool Win32SystemInfo::DragFullWindows() {
+    BOOL full = FALSE;
+    SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+    return full != FALSE;
+}
+
+Rect Win32SystemInfo::WorkArea() {
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+std::uint32_t Win32SystemInfo::TickCount() {
+    return GetTickCount();
+}
+
+std::uint32_t Win32SystemInfo::MessagePos() {
+    return GetMessagePos();
+}
+
+std::int16_t Win32SystemInfo::KeyState(int virtualKey) {
+    return ::GetKeyState(virtualKey);
+}
+
+std::int16_t Win32SystemInfo::AsyncKeyState(int virtualKey) {
+    return ::GetAsyncKeyState(virtualKey);
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "Form.h"
+#include "TestSupport.h"
+#include "Win32AppBarShell.h"
+#include "Win32AppBarWindow.h"
+#include "Win32SystemInfo.h"
+
+#include <shellapi.h>
+
+namespace {
+
+constexpr std::uint32_t kCallback = 1124;
+
+// A bar window as the docking window makes it: a tool window without the
+// system menu and the minimize and maximize boxes.
+class BarWindow {
+public:
+    explicit BarWindow(IErrorReport& report) : form(report, FormClass{"VontaTestBar"}) {
+        form.SetStyle(WS_POPUP | WS_THICKFRAME);
+        form.SetExStyle(WS_EX_TOOLWINDOW);
+        form.SetBounds(300, 300, 100, 100);
+    }
+    AppBarData Data(std::uint32_t edge, Rect rc = {}) {
+        AppBarData d;
+        d.cbSize = 36;
+        d.hWnd = reinterpret_cast<std::uintptr_t>(form.Handle());
+        d.uCallbackMessage = kCallback;
+        d.uEdge = edge;
+        d.rc = rc;
+        return d;
+    }
+    Form form;
+};
+
+class AppBarShellTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (BarWindow* b : {&first, &second}) {
+            AppBarData d = b->Data(5);
+            shell.AppBarMessage(ABM_REMOVE, d);
+        }
+    }
+
+    RecordingReport report;
+    Win32AppBarShell shell;
+    Win32SystemInfo system;
+    BarWindow first{report};
+    BarWindow second{report};
+};
+
+} // namespace
+
+TEST_F(AppBarShellTest, TwoBarsAtOneEdgeAreKeptApartAndReleaseTheirSpace) {
+    const Rect screen{0, 0, system.GetSystemMetrics(SM_CXSCREEN),
+                      system.GetSystemMetrics(SM_CYSCREEN)};
+    AppBarData d = first.Data(5);
+    EXPECT_NE(shell.AppBarMessage(ABM_NEW, d), 0u);
+    d = second.Data(5);
+    EXPECT_NE(shell.AppBarMessage(ABM_NEW, d), 0u);
+
+    // Nothing at the left edge yet (the taskbar is never subtracted here).
+    d = first.Data(ABE_LEFT, screen);
+    shell.AppBarMessage(ABM_QUERYPOS, d);
+    EXPECT_EQ(d.rc, screen);
+    d.rc.Right = d.rc.Left + 200;
+    shell.AppBarMessage(ABM_SETPOS, d);
+    EXPECT_EQ(d.rc, (Rect{0, 0, 200, screen.Bottom}));
+
+    // The second bar's query is shrunk by the first.
+    d = second.Data(ABE_LEFT, screen);
+    shell.AppBarMessage(ABM_QUERYPOS, d);
+    EXPECT_EQ(d.rc, (Rect{200, 0, screen.Right, screen.Bottom}));
+
+    d = first.Data(5);
+    shell.AppBarMessage(ABM_REMOVE, d);
+    d = second.Data(ABE_LEFT, screen);
+    shell.AppBarMessage(ABM_QUERYPOS, d);
+    EXPECT_EQ(d.rc, screen);
+}
+
+TEST_F(AppBarShellTest, SetPosNotifiesTheOtherBarsThroughTheCallbackMessage) {
+    ScriptedTarget target;
+    bool notified = false;
+    target.onMessage = [&](WindowMessage& m) {
+        if (m.msg == kCallback && m.wParam == ABN_POSCHANGED)
+            notified = true;
+        return m.msg == kCallback;
+    };
+    second.form.SetTarget(&target);
+    AppBarData d = first.Data(5);
+    shell.AppBarMessage(ABM_NEW, d);
+    d = second.Data(5);
+    shell.AppBarMessage(ABM_NEW, d);
+    d = first.Data(ABE_TOP, {0, 0, 1024, 50});
+    shell.AppBarMessage(ABM_SETPOS, d);
+    EXPECT_TRUE(PumpUntil([&] { return notified; }));
+}
+
+TEST(SystemInfo, AnswersFromTheRealSystem) {
+    Win32SystemInfo system;
+    EXPECT_EQ(system.GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CXSCREEN));
+    const Rect work = system.WorkArea();
+    EXPECT_GT(work.Width(), 0);
+    EXPECT_LE(work.Right, system.GetSystemMetrics(SM_CXSCREEN));
+
+    BOOL saved = FALSE;
+    SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &saved, 0);
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    EXPECT_TRUE(system.DragFullWindows());
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, FALSE, nullptr, 0);
+    EXPECT_FALSE(system.DragFullWindows());
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, saved, nullptr, 0);
+
+    const std::uint32_t t = system.TickCount();
+    Sleep(20);
+    EXPECT_GE(system.TickCount() - t, 10u);
+    EXPECT_EQ(system.KeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+namespace {
+
+class AppBarWindowTest : public ::testing::Test {
+protected:
+    AppBarWindowTest() : app("Vonta"), form(app, FormClass{"VontaTestBar"}), window(form, app) {
+        form.SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+        form.SetExStyle(WS_EX_TOOLWINDOW);
+        form.SetBounds(100, 100, 200, 150);
+    }
+
+    Application app;
+    Form form;
+    Win32AppBarWindow window;
+};
+
+struct Graphic : INonWindowedControl {
+    bool VisibleAndEnabled() const override { return true; }
+    Rect BoundsInParent() const override { return {0, 0, 13, 13}; }
+};
+
+} // namespace
+
+TEST_F(AppBarWindowTest, HandleCreatesTheWindowOnFirstNeed) {
+    EXPECT_FALSE(window.HandleAllocated());
+    const std::uintptr_t h = window.Handle();
+    EXPECT_TRUE(window.HandleAllocated());
+    EXPECT_EQ(reinterpret_cast<HWND>(h), form.HandleIfAllocated());
+}
+
+TEST_F(AppBarWindowTest, GeometryAndStyleCallsReachTheWindow) {
+    window.SetBounds(10, 20, 300, 200);
+    EXPECT_EQ(window.WindowRect(), (Rect{10, 20, 310, 220}));
+    const Rect client = window.ClientRectOnScreen();
+    EXPECT_GT(client.Left, 10);
+    EXPECT_GT(client.Top, 20);
+    EXPECT_LT(client.Right, 310);
+    EXPECT_EQ(client.Width(), form.ClientWidth());
+
+    window.SetWindowPos(-1 /* HWND_TOPMOST */, 0, 0, 0, 0,
+                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    window.SetWindowPos(-2 /* HWND_NOTOPMOST */, 0, 0, 0, 0,
+                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    const std::int32_t style = window.GetWindowLong(GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    window.SetWindowLong(GWL_STYLE, style & ~0x00C80000);
+    EXPECT_FALSE(GetWindowLongW(form.Handle(), GWL_STYLE) & WS_CAPTION);
+}
+
+TEST_F(AppBarWindowTest, SystemMenuItemsAreDeletedByCommand) {
+    const HMENU menu = GetSystemMenu(form.Handle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    window.DeleteSystemMenuItem(SC_CLOSE);
+    EXPECT_EQ(GetMenuState(GetSystemMenu(form.Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
+}
+
+TEST_F(AppBarWindowTest, PostedMessagesAreHandledLaterByTheLoop) {
+    ScriptedTarget target;
+    std::vector<std::uint32_t> got;
+    target.onMessage = [&](WindowMessage& m) {
+        if (m.msg == WM_ENTERSIZEMOVE || m.msg == WM_EXITSIZEMOVE)
+            got.push_back(m.msg);
+        return false;
+    };
+    form.SetTarget(&target);
+    window.PostMessage(WM_ENTERSIZEMOVE, 0, 0);
+    window.PostMessage(WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(PumpUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got, (std::vector<std::uint32_t>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+}
+
+TEST_F(AppBarWindowTest, ActiveWindowAndApplicationWindow) {
+    form.Show();
+    SetActiveWindow(form.Handle());
+    EXPECT_TRUE(window.IsActiveWindow());
+    window.ShowApplicationWindow(SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(app.Handle()));
+    EXPECT_TRUE(window.IsActiveWindow()); // showing the entry takes no activation
+    window.ShowApplicationWindow(SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(app.Handle()));
+}
+
+TEST_F(AppBarWindowTest, ChildControlAtAsksTheFormsNonWindowedControls) {
+    Graphic g;
+    form.AddNonWindowedControl(&g);
+    POINT p{5, 5};
+    ClientToScreen(form.Handle(), &p);
+    EXPECT_TRUE(window.ChildControlAt({p.x, p.y}));
+    p = {50, 50};
+    ClientToScreen(form.Handle(), &p);
+    EXPECT_FALSE(window.ChildControlAt({p.x, p.y}));
+}
+
+TEST_F(AppBarWindowTest, CreatedTimerTicksAndTakesItsInterval) {
+    form.Handle();
+    int ticks = 0;
+    auto timer = window.CreateTimer(20, [&] { ++ticks; });
+    EXPECT_EQ(timer->Interval(), 20);
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }));
+    timer->SetEnabled(false);
+    const int before = ticks;
+    PumpFor(100);
+    EXPECT_EQ(ticks, before);
+}
+
+TEST_F(AppBarWindowTest, DefaultHandlingIsTheWindowsDefault) {
+    form.Handle();
+    WindowMessage m{WM_GETTEXTLENGTH, 0, 0, 0};
+    form.SetCaption("Kestrova1.4");
+    EXPECT_EQ(window.DefaultHandling(m), 11);
+}

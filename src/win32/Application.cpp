@@ -50,6 +50,15 @@ void Application::ProcessMessages() {
 }
 
 void Application::DispatchOne(const MSG& msg) {
+    if (keyFilter_ && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+        try {
+            if (keyFilter_(msg))
+                return;
+        } catch (...) {
+            ReportCurrentException(*this);
+            return;
+        }
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
 }

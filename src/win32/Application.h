@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "ErrorReport.h"
@@ -38,6 +39,9 @@ public:
     bool Terminated() const { return terminated_; }
     // Handles the messages already queued, then returns.
     void ProcessMessages();
+    // Sees every key message before it is translated and dispatched (the
+    // short-cut keys of menus); true takes it, and the message goes no further.
+    void SetKeyFilter(std::function<bool(const MSG&)> filter) { keyFilter_ = std::move(filter); }
 
     // The error box: caption the title, error icon, OK, the text with the
     // full-stop rule of ErrorBoxText.
@@ -62,12 +66,13 @@ private:
         Application& app_;
     };
 
-    static void DispatchOne(const MSG& msg);
+    void DispatchOne(const MSG& msg);
 
     std::string title_;
     HWND mainWindow_ = nullptr;
     bool terminated_ = false;
     int exitCode_ = 0;
+    std::function<bool(const MSG&)> keyFilter_;
     TaskbarTarget taskbarTarget_{*this};
     Form taskbarWindow_;
 };

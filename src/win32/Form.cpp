@@ -12,6 +12,8 @@ Form::Form(IErrorReport& errors, FormClass windowClass)
 Form::~Form() {
     for (Timer* t : timers_)
         t->owner_ = nullptr;
+    for (IChildWindow* c : children_)
+        c->ParentGone();
     // The owner may already be gone: what the window says while it is
     // destroyed now gets the default handling only.
     target_ = nullptr;
@@ -53,6 +55,10 @@ HWND Form::Handle() {
         throw std::runtime_error("Failed to create the window");
     if (font_)
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // A copy: a child may add or remove children as it is made.
+    const std::vector<IChildWindow*> children = children_;
+    for (IChildWindow* c : children)
+        c->CreateWindowIn(hwnd);
     return hwnd;
 }
 
@@ -114,12 +120,53 @@ LRESULT Form::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         if (target_ && target_->HandleMessage(m))
             return m.result;
+        if (Reflect(m))
+            return m.result;
         return DefaultProc(hwnd, msg, wParam, lParam);
     } catch (...) {
         // The handler ends here; the error is shown and the program goes on.
         ReportCurrentException(errors_);
         return m.result;
     }
+}
+
+namespace {
+
+// The child a notification to its parent is about, or null.
+HWND NotifyingChild(const WindowMessage& m) {
+    switch (m.msg) {
+    case WM_COMMAND:
+        return reinterpret_cast<HWND>(m.lParam);
+    case WM_NOTIFY:
+        return reinterpret_cast<const NMHDR*>(m.lParam)->hwndFrom;
+    case WM_DRAWITEM: {
+        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(m.lParam);
+        return d->CtlType == ODT_MENU ? nullptr : d->hwndItem;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        return reinterpret_cast<HWND>(m.lParam);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool Form::Reflect(WindowMessage& m) {
+    const HWND child = NotifyingChild(m);
+    if (!child)
+        return false;
+    for (IChildWindow* c : children_)
+        if (c->ChildHandle() == child)
+            return c->HandleReflected(m);
+    return false;
+}
+
+void Form::RemoveChild(IChildWindow* child) {
+    std::erase(children_, child);
 }
 
 LRESULT Form::DefaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

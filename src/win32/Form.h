@@ -16,6 +16,24 @@
 
 class Timer;
 
+// A child window of a form (a control or a panel). Its window is made when
+// the form's window is made, after the form's WM_CREATE, and is made again
+// when the form's window is made again. Notifications that the system sends
+// to the form about the child (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM,
+// WM_CTLCOLOR*) are handed back to the child when the form's owner does not
+// handle them.
+class IChildWindow {
+public:
+    virtual ~IChildWindow() = default;
+    virtual void CreateWindowIn(HWND parent) = 0;
+    virtual HWND ChildHandle() const = 0;
+    virtual bool HandleReflected(WindowMessage& m) = 0;
+    virtual Rect BoundsRect() const = 0; // the parent's client pixels
+    virtual void SetBounds(int left, int top, int width, int height) = 0;
+    // The form is being destroyed before the child.
+    virtual void ParentGone() = 0;
+};
+
 // A control drawn on its form's own surface, without a window: the form's
 // hit test must know it is there.
 class INonWindowedControl {
@@ -99,6 +117,9 @@ public:
     // A visible, enabled non-windowed control lies at the client point.
     bool NonWindowedControlAt(Point client) const;
 
+    void AddChild(IChildWindow* child) { children_.push_back(child); }
+    void RemoveChild(IChildWindow* child);
+
     IErrorReport& Errors() const { return errors_; }
 
 protected:
@@ -109,6 +130,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void RegisterClassOnce();
+    bool Reflect(WindowMessage& m);
     void Attached(HWND hwnd);
     void Detached();
     void ApplyBounds();
@@ -129,4 +151,5 @@ private:
     std::vector<Timer*> timers_;
     UINT_PTR nextTimerId_ = 1;
     std::vector<INonWindowedControl*> nonWindowed_;
+    std::vector<IChildWindow*> children_;
 };

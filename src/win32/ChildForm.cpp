@@ -1,0 +1,34 @@
+#include "ChildForm.h"
+
+ChildForm::ChildForm(Form& parent, FormClass windowClass)
+    : parent_(&parent), form_(parent.Errors(), std::move(windowClass)) {
+    form_.SetStyle(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    form_.SetTarget(this);
+    parent.AddChild(this);
+}
+
+ChildForm::~ChildForm() {
+    if (parent_)
+        parent_->RemoveChild(this);
+    form_.SetTarget(nullptr);
+}
+
+void ChildForm::Realize() {
+    if (parent_ && parent_->HandleAllocated())
+        CreateWindowIn(parent_->HandleIfAllocated());
+}
+
+void ChildForm::CreateWindowIn(HWND parent) {
+    if (form_.HandleAllocated())
+        return;
+    form_.SetParentWindow(parent);
+    form_.Handle();
+}
+
+void ChildForm::SetVisible(bool visible) {
+    if (visible && !form_.HandleAllocated() && !(parent_ && parent_->HandleAllocated())) {
+        form_.SetStyle(form_.Style() | WS_VISIBLE); // shown when it is made
+        return;
+    }
+    form_.SetVisible(visible);
+}

@@ -1,0 +1,34 @@
+#include "Graphics.h"
+
+#include <cwchar>
+
+#include "Text.h"
+
+UniqueFont CreateUiFont(const FontSpec& spec) {
+    LOGFONTW lf{};
+    lf.lfHeight = spec.height;
+    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfUnderline = spec.underline ? TRUE : FALSE;
+    lf.lfCharSet = spec.charset;
+    lf.lfQuality = DEFAULT_QUALITY;
+    const std::wstring name = Utf8ToWide(spec.name);
+    std::wcsncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    return UniqueFont(CreateFontIndirectW(&lf));
+}
+
+UniqueBitmap LoadBitmapResource(int id) {
+    return UniqueBitmap(static_cast<HBITMAP>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+UniqueIcon LoadIconResource(int id, int size) {
+    return UniqueIcon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0)));
+}
+
+Point BitmapSize(HBITMAP bitmap) {
+    BITMAP bm{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm))
+        return {0, 0};
+    return {bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight};
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Fonts and pictures the windows use, each with its owner.
+
+#include <windows.h>
+
+#include <string>
+
+#include "Geometry.h"
+#include "Handles.h"
+
+struct FontSpec {
+    std::string name = "Arial"; // UTF-8
+    int height = -12;           // negative: character height in pixels
+    BYTE charset = DEFAULT_CHARSET;
+    bool bold = false;
+    bool underline = false;
+};
+
+UniqueFont CreateUiFont(const FontSpec& spec);
+// A bitmap of the program's resources, by number.
+UniqueBitmap LoadBitmapResource(int id);
+// An icon of the program's resources at the given size.
+UniqueIcon LoadIconResource(int id, int size);
+// Width and height of a bitmap; zero for none.
+Point BitmapSize(HBITMAP bitmap);

@@ -1,0 +1,272 @@
+#include "ListView.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "Text.h"
+
+namespace {
+
+DWORD StyleFor(const ListViewOptions& o) {
+    DWORD s = WS_TABSTOP | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER;
+    if (o.showSelectionAlways)
+        s |= LVS_SHOWSELALWAYS;
+    if (!o.multiSelect)
+        s |= LVS_SINGLESEL;
+    if (o.editLabels)
+        s |= LVS_EDITLABELS;
+    return s;
+}
+
+} // namespace
+
+ListView::ListView(Form& parent, ListViewOptions options)
+    : Control(parent, WC_LISTVIEWW, StyleFor(options), WS_EX_CLIENTEDGE), options_(options) {
+    Realize();
+}
+
+void ListView::Created() {
+    const HWND hwnd = Handle();
+    DWORD ex = LVS_EX_DOUBLEBUFFER;
+    if (options_.gridLines)
+        ex |= LVS_EX_GRIDLINES;
+    if (options_.fullRowSelect)
+        ex |= LVS_EX_FULLROWSELECT;
+    if (options_.flatScrollBars)
+        ex |= LVS_EX_FLATSB;
+    if (options_.hotTrack)
+        ex |= LVS_EX_TRACKSELECT;
+    SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
+    if (options_.hoverTimeMs)
+        SendMessageW(hwnd, LVM_SETHOVERTIME, 0, options_.hoverTimeMs);
+    std::wstring caption = Utf8ToWide(columnCaption_);
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.pszText = caption.data();
+    col.cx = columnWidth_;
+    SendMessageW(hwnd, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+    SendMessageW(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
+    FitColumn();
+}
+
+void ListView::SetColumnCaption(const std::string& text) {
+    columnCaption_ = text;
+    if (const HWND hwnd = Handle()) {
+        std::wstring caption = Utf8ToWide(text);
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT;
+        col.pszText = caption.data();
+        SendMessageW(hwnd, LVM_SETCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+    }
+}
+
+void ListView::SetColumnWidth(int width) {
+    columnWidth_ = width;
+    if (const HWND hwnd = Handle())
+        SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(width, 0));
+}
+
+int ListView::ColumnWidth() const {
+    if (const HWND hwnd = Handle())
+        return static_cast<int>(SendMessageW(hwnd, LVM_GETCOLUMNWIDTH, 0, 0));
+    return columnWidth_;
+}
+
+void ListView::FitColumn() {
+    if (!options_.columnFollowsWidth || !Handle())
+        return;
+    RECT r;
+    GetClientRect(Handle(), &r);
+    SetColumnWidth(r.right);
+}
+
+void ListView::SetItemCount(int count) {
+    itemCount_ = count;
+    if (const HWND hwnd = Handle())
+        SendMessageW(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+    FitColumn(); // a scroll bar may have come or gone
+}
+
+int ListView::ItemCount() const {
+    if (const HWND hwnd = Handle())
+        return static_cast<int>(SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0));
+    return itemCount_;
+}
+
+void ListView::RefreshItems() {
+    if (const HWND hwnd = Handle())
+        if (itemCount_ > 0)
+            SendMessageW(hwnd, LVM_REDRAWITEMS, 0, itemCount_ - 1);
+    Invalidate();
+}
+
+void ListView::DeleteItem(int index) {
+    if (const HWND hwnd = Handle()) {
+        SendMessageW(hwnd, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+        itemCount_ = ItemCount();
+    } else if (itemCount_ > 0) {
+        --itemCount_;
+    }
+    FitColumn();
+}
+
+int ListView::SelectedCount() const {
+    if (const HWND hwnd = Handle())
+        return static_cast<int>(SendMessageW(hwnd, LVM_GETSELECTEDCOUNT, 0, 0));
+    return 0;
+}
+
+int ListView::FirstSelected() const {
+    if (const HWND hwnd = Handle())
+        return static_cast<int>(
+            SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return -1;
+}
+
+bool ListView::IsSelected(int index) const {
+    if (const HWND hwnd = Handle())
+        return SendMessageW(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) != 0;
+    return false;
+}
+
+void ListView::SetSelected(int index, bool selected) {
+    if (const HWND hwnd = Handle()) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = selected ? LVIS_SELECTED : 0;
+        SendMessageW(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void ListView::ClearSelection() {
+    SetSelected(-1, false);
+}
+
+void ListView::SetFocusedItem(int index) {
+    if (const HWND hwnd = Handle()) {
+        LVITEMW item{};
+        item.stateMask = LVIS_FOCUSED;
+        item.state = LVIS_FOCUSED;
+        SendMessageW(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+int ListView::ItemAt(Point client) const {
+    const HWND hwnd = Handle();
+    if (!hwnd)
+        return -1;
+    LVHITTESTINFO hit{};
+    hit.pt = {client.x, client.y};
+    const auto index = SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    return (hit.flags & LVHT_ONITEM) ? static_cast<int>(index) : -1;
+}
+
+void ListView::StartEdit(int index) {
+    if (const HWND hwnd = Handle()) {
+        SetFocus(hwnd);
+        SendMessageW(hwnd, LVM_EDITLABELW, static_cast<WPARAM>(index), 0);
+    }
+}
+
+bool ListView::Editing() const {
+    const HWND hwnd = Handle();
+    return hwnd && SendMessageW(hwnd, LVM_GETEDITCONTROL, 0, 0) != 0;
+}
+
+bool ListView::OwnsWindow(HWND hwnd) const {
+    const HWND list = Handle();
+    return list && hwnd && (hwnd == list || GetParent(hwnd) == list);
+}
+
+Point ListView::ContextMenuPoint(LPARAM lParam) const {
+    if (lParam != -1)
+        return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    // From the keyboard: below the first selected row, else the list's corner.
+    const HWND hwnd = Handle();
+    POINT p{0, 0};
+    const int first = FirstSelected();
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    if (first >= 0 && SendMessageW(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(first),
+                                   reinterpret_cast<LPARAM>(&r)))
+        p = {r.left, r.bottom};
+    ClientToScreen(hwnd, &p);
+    return {p.x, p.y};
+}
+
+bool ListView::OnMessage(WindowMessage& m) {
+    switch (m.msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        // The list applies the press to its selection first (and may run its
+        // own drag-detection loop); the handler sees the result.
+        const MouseEvent e = MouseEventOf(m.msg, m.wParam, m.lParam);
+        m.result = DefaultHandling(m);
+        if (onMouseDown)
+            onMouseDown(e);
+        return true;
+    }
+    case WM_CONTEXTMENU:
+        if (!onContextMenu)
+            return false;
+        onContextMenu(ContextMenuPoint(m.lParam));
+        return true;
+    case WM_KEYDOWN:
+        return onKeyDown && onKeyDown(static_cast<UINT>(m.wParam));
+    case WM_SIZE:
+        m.result = DefaultHandling(m);
+        FitColumn();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ListView::HandleReflected(WindowMessage& m) {
+    if (m.msg != WM_NOTIFY)
+        return false;
+    const auto* header = reinterpret_cast<const NMHDR*>(m.lParam);
+    switch (header->code) {
+    case LVN_GETDISPINFOW: {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(m.lParam);
+        if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
+            const std::wstring text =
+                onGetItemText ? AnsiToWide(onGetItemText(info->item.iItem)) : std::wstring();
+            const std::size_t n =
+                std::min(text.size(), static_cast<std::size_t>(info->item.cchTextMax - 1));
+            std::wmemcpy(info->item.pszText, text.data(), n);
+            info->item.pszText[n] = L'\0';
+        }
+        return true;
+    }
+    case LVN_BEGINLABELEDITW:
+        if (editLimit_ > 0)
+            if (const HWND edit =
+                    reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETEDITCONTROL, 0, 0)))
+                SendMessageW(edit, EM_LIMITTEXT, static_cast<WPARAM>(editLimit_), 0);
+        m.result = FALSE; // the edit may open
+        return true;
+    case LVN_ENDLABELEDITW: {
+        const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(m.lParam);
+        m.result = FALSE;
+        if (info->item.pszText && onEndEdit)
+            m.result = onEndEdit(info->item.iItem, WideToAnsi(info->item.pszText)) ? TRUE : FALSE;
+        if (m.result)
+            RefreshItems();
+        return true;
+    }
+    case NM_DBLCLK:
+        if (onDoubleClick)
+            onDoubleClick();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A virtual report-style list view: the rows' texts live in the program's
+// model and are asked for when drawn. Entries are bytes in the ANSI code
+// page; the list shows them converted with that code page.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "Control.h"
+#include "Mouse.h"
+
+struct ListViewOptions {
+    bool gridLines = true;
+    bool fullRowSelect = true;
+    bool showSelectionAlways = true;
+    bool multiSelect = true;
+    bool editLabels = true;
+    bool flatScrollBars = true;
+    bool hotTrack = true;
+    DWORD hoverTimeMs = 0; // 0: the system's default
+    bool columnFollowsWidth = true;
+};
+
+class ListView : public Control {
+public:
+    explicit ListView(Form& parent, ListViewOptions options = {});
+
+    void SetColumnCaption(const std::string& text); // UTF-8; the one column
+    void SetColumnWidth(int width);
+    int ColumnWidth() const;
+
+    // The number of rows; their texts come from onGetItemText.
+    void SetItemCount(int count);
+    int ItemCount() const;
+    // Draws all rows again, asking for their texts.
+    void RefreshItems();
+    // Removes a row; the selection of the rows below moves up with them.
+    void DeleteItem(int index);
+
+    int SelectedCount() const;
+    int FirstSelected() const; // -1 when none is selected
+    bool IsSelected(int index) const;
+    void SetSelected(int index, bool selected);
+    void ClearSelection();
+    void SetFocusedItem(int index);
+    int ItemAt(Point client) const; // -1 when no row is there
+
+    // Opens the in-place edit of a row (gives the list the focus).
+    void StartEdit(int index);
+    bool Editing() const;
+    // The most characters the in-place edit takes; 0: no limit.
+    void SetEditLimit(int characters) { editLimit_ = characters; }
+    // The list, its header or its in-place edit field.
+    bool OwnsWindow(HWND hwnd) const;
+
+    // The text of a row, as ANSI bytes.
+    std::function<std::string(int index)> onGetItemText;
+    // An accepted in-place edit (Enter, or the focus moved away), its text as
+    // ANSI bytes; not called when the edit is cancelled. True keeps it.
+    std::function<bool(int index, const std::string& text)> onEndEdit;
+    std::function<void()> onDoubleClick;
+    // A button press, after the list has applied it to its selection.
+    std::function<void(const MouseEvent&)> onMouseDown;
+    // The context menu asked for by the mouse or the keyboard, at a screen point.
+    std::function<void(Point screen)> onContextMenu;
+    // A key pressed in the list; true when taken.
+    std::function<bool(UINT virtualKey)> onKeyDown;
+
+protected:
+    void Created() override;
+    bool OnMessage(WindowMessage& m) override;
+    bool HandleReflected(WindowMessage& m) override;
+
+private:
+    void FitColumn();
+    Point ContextMenuPoint(LPARAM lParam) const;
+
+    ListViewOptions options_;
+    std::string columnCaption_;
+    int columnWidth_ = 100;
+    int itemCount_ = 0;
+    int editLimit_ = 0;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// A popup menu: items with UTF-8 captions, check marks, a default (bold) item,
+// 16x16 pictures and short-cut texts shown right-aligned, and separators.
+// Item ids are the command numbers that TrackPopupMenu returns.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Geometry.h"
+#include "Handles.h"
+
+class PopupMenu {
+public:
+    PopupMenu();
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+
+    // Appends an item and returns its id.
+    UINT AddItem(const std::string& caption, std::function<void()> onClick = {});
+    void AddSeparator();
+
+    void SetCaption(UINT id, const std::string& caption);
+    // Shown after a tab, right-aligned, e.g. "Ctrl+C".
+    void SetShortcutText(UINT id, const std::string& text);
+    void SetEnabled(UINT id, bool enabled);
+    bool Enabled(UINT id) const;
+    void SetChecked(UINT id, bool checked);
+    bool Checked(UINT id) const;
+    // The default item, drawn in bold; 0 for none.
+    void SetDefault(UINT id);
+    void SetBitmap(UINT id, UniqueBitmap bitmap);
+    void SetOnClick(UINT id, std::function<void()> onClick);
+
+    // Opens the menu at the screen point (left-aligned there) and returns when
+    // it closes: the chosen id, 0 when none was chosen.
+    UINT Track(HWND owner, Point screen);
+    // Track, then runs the chosen item's handler.
+    void Popup(HWND owner, Point screen);
+
+    HMENU Handle() const { return menu_.get(); }
+    std::string Caption(UINT id) const;
+
+private:
+    struct Item {
+        UINT id;
+        std::string caption;
+        std::string shortcut;
+        UniqueBitmap bitmap;
+        std::function<void()> onClick;
+    };
+    Item& Find(UINT id);
+    const Item& Find(UINT id) const;
+    void ApplyText(const Item& item);
+
+    UniqueMenu menu_;
+    std::vector<Item> items_;
+    UINT nextId_ = 1;
+};

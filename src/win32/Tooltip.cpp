@@ -1,0 +1,41 @@
+#include "Tooltip.h"
+
+#include <commctrl.h>
+
+#include "Text.h"
+
+HWND Tooltip::Window() {
+    if (!window_) {
+        window_ = UniqueWindow(CreateWindowExW(
+            WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+            0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    }
+    return window_.get();
+}
+
+void Tooltip::SetHint(HWND control, const std::string& text) {
+    const HWND tips = Window();
+    std::wstring wide = Utf8ToWide(text);
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE; // understood by every version
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(control);
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    ti.lpszText = wide.data();
+    SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void Tooltip::Remove(HWND control) {
+    if (!window_)
+        return;
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE; // understood by every version
+    ti.hwnd = GetParent(control);
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageW(window_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void Tooltip::SetActive(bool active) {
+    SendMessageW(Window(), TTM_ACTIVATE, active, 0);
+}

@@ -52,7 +52,8 @@ class DragDropScenario(E2ETestCase):
         drag(*self.row(i), *self.target_centre(), **kw)
 
     def wait_lines(self, n):
-        return wait_until(lambda: len(self.logged()) >= n and self.logged(), what=f"{n} logged drops")
+        return wait_until(lambda: len(self.logged()) >= n and self.logged(),
+                          what=f"{n} logged drops")
 
     def test_drop_delivers_the_exact_bytes_as_copy_and_as_move(self):
         self.start_pair()
@@ -61,8 +62,8 @@ class DragDropScenario(E2ETestCase):
 
         self.drag_row(2, hold_keys=("shift",))
         lines = self.wait_lines(2)
-        self.assertEqual(lines[1], hex_line(PROBE_LINE + b"\0",
-                                            PROBE_LINE.decode("ascii").encode("utf-16-le") + b"\0\0", 2))
+        unicode = PROBE_LINE.decode("ascii").encode("utf-16-le") + b"\0\0"
+        self.assertEqual(lines[1], hex_line(PROBE_LINE + b"\0", unicode, 2))
 
     @unittest.skipUnless(have_locale("zh_CN.utf8"), "locale zh_CN.UTF-8 is not generated")
     def test_double_byte_entry_under_code_page_936(self):
@@ -70,8 +71,8 @@ class DragDropScenario(E2ETestCase):
         self.drag_row(1)
         # C4 E3 BA C3 is U+4F60 U+597D in code page 936: two code units, then
         # the 0 code unit and the zeroed rest of the 10-byte block.
-        self.assertEqual(self.wait_lines(1), [hex_line(bytes.fromhex("c4e3bac300"),
-                                                       "\u4f60\u597d".encode("utf-16-le") + bytes(6), 1)])
+        unicode = "\u4f60\u597d".encode("utf-16-le") + bytes(6)
+        self.assertEqual(self.wait_lines(1), [hex_line(bytes.fromhex("c4e3bac300"), unicode, 1)])
 
     def test_escape_during_a_drag_cancels_it(self):
         self.start_pair()

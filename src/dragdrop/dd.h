@@ -144,6 +144,12 @@ inline constexpr std::string_view kDragFixedLine = "Pellumo1.21 -- Dramsel2000";
 // the constructor runs, so a reference taken and dropped there cannot destroy
 // the half-built object; TakeFirstReference ends construction (count 0) and
 // takes the creator's reference at once.
+// The real interface declarations have implicit public destructors; nothing
+// deletes through them (Release does, through our virtual destructor).
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 template <class I> class TRefCountedObject : public I {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override {
@@ -180,6 +186,9 @@ protected:
 private:
     std::atomic<std::int32_t> FRefCount{1};
 };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 template <class I> class TMonInterfacedObject : public TRefCountedObject<I> {
 protected:

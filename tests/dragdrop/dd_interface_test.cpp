@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -79,6 +80,10 @@ const PayloadCase kPayloadCases[] = {
      B({'t', 'w', 'o', 0}),
      B({'t', 0, 'w', 0, 'o', 0, 0, 0})},
 };
+
+void PrintTo(const PayloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DragPayloadCases : public DragPayload, public ::testing::WithParamInterface<PayloadCase> {};
 
@@ -253,8 +258,9 @@ TEST(DragDecisions, QueryContinueDragLooksAtEscapeAndTheLeftButtonOnly) {
         EXPECT_EQ(demo.QueryContinueDrag(r.escape, r.keys), r.expected);
         EXPECT_EQ(base.QueryContinueDrag(r.escape, r.keys), r.expected);
     }
-    for (DWORD effect : {DROPEFFECT_NONE, DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_LINK,
-                         kDragEffectsCopyMove, DROPEFFECT_SCROLL}) {
+    for (DWORD effect :
+         std::initializer_list<DWORD>{DROPEFFECT_NONE, DROPEFFECT_COPY, DROPEFFECT_MOVE,
+                                      DROPEFFECT_LINK, kDragEffectsCopyMove, DROPEFFECT_SCROLL}) {
         EXPECT_EQ(demo.GiveFeedback(effect), DRAGDROP_S_USEDEFAULTCURSORS);
         EXPECT_EQ(base.GiveFeedback(effect), DRAGDROP_S_USEDEFAULTCURSORS);
     }

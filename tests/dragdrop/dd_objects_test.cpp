@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -270,6 +271,11 @@ const EnumCase kEnumCases[] = {
       {S::Next, 1, S_FALSE}}},
     {"base class offers CF_TEXT only", false, {{S::Next, 2, S_FALSE, {T}}}},
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EnumCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EnumFormatEtc : public ::testing::TestWithParam<EnumCase> {};
 

@@ -1,0 +1,118 @@
+// One GetData of a 255-byte entry (the longest line info.txt holds) in each
+// format, through the data object as a drop target calls it, against a bare
+// allocate-and-copy of the same block size in the same run. Prints the ratios.
+#include "dd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+const std::string kEntry(255, 'x');
+
+// Heap blocks for global memory and a single-byte code page: what the
+// platform does, without the cost of the drag loop.
+class THeapPlatform final : public IDragPlatform {
+public:
+    HGLOBAL AllocGlobal(UINT flags, SIZE_T bytes) override {
+        return (flags & 0x40) != 0 ? std::calloc(1, bytes) : std::malloc(bytes);
+    }
+    void* LockGlobal(HGLOBAL block) override { return block; }
+    void UnlockGlobal(HGLOBAL) override {}
+    void FreeGlobal(HGLOBAL block) override { std::free(block); }
+    int AnsiToUtf16(const char* text, int length, DDWideChar* out, int capacity) override {
+        if (length > capacity)
+            return 0;
+        for (int i = 0; i < length; ++i)
+            out[i] = static_cast<unsigned char>(text[i]);
+        return length;
+    }
+    HRESULT DoDragDrop(IDataObject*, IDropSource*, DWORD, DWORD*) override {
+        return DRAGDROP_S_DROP;
+    }
+};
+
+class TOneEntry final : public IDragEntrySource {
+public:
+    std::optional<std::string> FirstSelectedEntry() override { return kEntry; }
+};
+
+void GetDataOnce(benchmark::State& state, CLIPFORMAT cf) {
+    THeapPlatform platform;
+    TOneEntry list;
+    TDragDemoAppInterface demo(&list, platform);
+    TComPtr<IDataObject> data = TDragDataObject::Create(demo);
+    FORMATETC f{cf, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    for (auto _ : state) {
+        STGMEDIUM m;
+        if (data->GetData(&f, &m) != S_OK)
+            state.SkipWithError("GetData refused");
+        benchmark::DoNotOptimize(m.hGlobal);
+        platform.FreeGlobal(m.hGlobal);
+    }
+}
+
+// The block of the same size, zeroed, and the text's bytes copied in.
+void AllocateAndCopy(benchmark::State& state, std::size_t blockSize) {
+    std::u16string wide(kEntry.begin(), kEntry.end());
+    const void* source = blockSize > kEntry.size() + 1 ? static_cast<const void*>(wide.data())
+                                                       : static_cast<const void*>(kEntry.data());
+    const std::size_t copied = blockSize - (blockSize > kEntry.size() + 1 ? 2 : 1);
+    for (auto _ : state) {
+        void* block = std::calloc(1, blockSize);
+        std::memcpy(block, source, copied);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+        std::free(block);
+    }
+}
+
+void BM_GetDataText(benchmark::State& s) {
+    GetDataOnce(s, CF_TEXT);
+}
+void BM_GetDataUnicode(benchmark::State& s) {
+    GetDataOnce(s, CF_UNICODETEXT);
+}
+void BM_AllocCopyText(benchmark::State& s) {
+    AllocateAndCopy(s, kEntry.size() + 1);
+}
+void BM_AllocCopyUnicode(benchmark::State& s) {
+    AllocateAndCopy(s, 2 * kEntry.size() + 2);
+}
+BENCHMARK(BM_GetDataText);
+BENCHMARK(BM_AllocCopyText);
+BENCHMARK(BM_GetDataUnicode);
+BENCHMARK(BM_AllocCopyUnicode);
+
+// Keeps each benchmark's time per iteration for the ratios.
+class TRatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* what, const char* num, const char* den) {
+        auto n = reporter.times.find(num), d = reporter.times.find(den);
+        if (n != reporter.times.end() && d != reporter.times.end() && d->second > 0)
+            std::printf("%s: GetData / allocate-and-copy = %.2f\n", what, n->second / d->second);
+    };
+    ratio("CF_TEXT, 255 bytes", "BM_GetDataText", "BM_AllocCopyText");
+    ratio("CF_UNICODETEXT, 255 bytes", "BM_GetDataUnicode", "BM_AllocCopyUnicode");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,62 @@
+// Any bytes as info.txt: the reader neither crashes nor hangs, gives entries
+// that a line can hold, agrees with a byte-at-a-time reading of the rules, and
+// what it read survives a save and a load unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "InfoFileFormat.h"
+
+namespace {
+
+// The rules one byte at a time, as plainly as they read.
+std::vector<std::string> ReadByteByByte(std::string_view bytes) {
+    std::vector<std::string> entries;
+    std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] != '\x1A') {
+        std::string line;
+        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\x1A') {
+            if (line.size() < kMaxEntryBytes) {
+                line.push_back(bytes[i]);
+            }
+            ++i;
+        }
+        if (i < bytes.size() && bytes[i] == '\r') {
+            ++i;
+            if (i < bytes.size() && bytes[i] == '\n') {
+                ++i;
+            }
+        }
+        entries.push_back(std::move(line));
+    }
+    return entries;
+}
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> entries = ParseInfoFile(bytes);
+
+    for (const std::string& entry : entries) {
+        Check(entry.size() <= kMaxEntryBytes);
+        Check(entry.find('\r') == std::string::npos);
+        Check(entry.find('\x1A') == std::string::npos);
+    }
+    Check(entries == ReadByteByByte(bytes));
+
+    const std::string saved = SerializeInfoFile(entries);
+    Check(ParseInfoFile(saved) == entries);
+    Check(SerializeInfoFile(ParseInfoFile(saved)) == saved);
+    return 0;
+}

@@ -1,0 +1,177 @@
+// The Windows file system for real, under Wine: the failure codes the program
+// reports, the atomic replace, and another process holding info.txt.
+
+#include "InfoFile.h"
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TempFolder.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = nullptr) noexcept : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (handle_ != nullptr) {
+            ::CloseHandle(handle_);
+        }
+    }
+    HANDLE Get() const noexcept { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+std::wstring UniqueName(const wchar_t* purpose) {
+    return std::wstring(L"vonta-infolist-") + purpose + L"-" +
+           std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount());
+}
+
+// Another process that holds `file` open (see HoldOpen_win.cpp) for the
+// lifetime of this object.
+class OtherProcessHolding {
+public:
+    OtherProcessHolding(const std::filesystem::path& file, const wchar_t* mode)
+        : readyName_(UniqueName(L"ready")), releaseName_(UniqueName(L"release")),
+          ready_(::CreateEventW(nullptr, TRUE, FALSE, readyName_.c_str())),
+          release_(::CreateEventW(nullptr, TRUE, FALSE, releaseName_.c_str())) {
+        const std::filesystem::path helper = ExecutableFolder() / L"infolist_hold_open.exe";
+        std::wstring commandLine = L"\"" + helper.wstring() + L"\" \"" + file.wstring() + L"\" " +
+                                   readyName_ + L" " + releaseName_ + L" " + mode;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        if (!::CreateProcessW(helper.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                              nullptr, nullptr, &startup, &info)) {
+            ADD_FAILURE() << "cannot start the helper, error " << ::GetLastError();
+            return;
+        }
+        ::CloseHandle(info.hThread);
+        process_ = info.hProcess;
+        const HANDLE waitFor[] = {ready_.Get(), process_};
+        const DWORD woken = ::WaitForMultipleObjects(2, waitFor, FALSE, 20000);
+        if (woken != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "the helper did not get hold of the file";
+        }
+    }
+    OtherProcessHolding(const OtherProcessHolding&) = delete;
+    OtherProcessHolding& operator=(const OtherProcessHolding&) = delete;
+    ~OtherProcessHolding() {
+        ::SetEvent(release_.Get());
+        if (process_ != nullptr) {
+            if (::WaitForSingleObject(process_, 20000) != WAIT_OBJECT_0) {
+                ::TerminateProcess(process_, 1);
+            }
+            ::CloseHandle(process_);
+        }
+    }
+
+private:
+    std::wstring readyName_;
+    std::wstring releaseName_;
+    Handle ready_;
+    Handle release_;
+    HANDLE process_ = nullptr;
+};
+
+class WinInfoFileSystemTest : public testing::Test {
+protected:
+    std::filesystem::path InfoPath() const { return folder.Path() / L"info.txt"; }
+
+    template <typename F> EInOutError Failure(F&& action) {
+        try {
+            action();
+        } catch (const EInOutError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "no EInOutError raised";
+        return EInOutError(0);
+    }
+
+    TempFolder folder;
+    SystemInfoFileSystem files;
+    InfoList list{{"a", "", "\xD0\xC2\xD0\xC5\xCF\xA2"}};
+};
+
+TEST_F(WinInfoFileSystemTest, LoadOfMissingFileCreatesZeroByteFile) {
+    LoadInfoFile(list, files, folder.Path());
+    EXPECT_TRUE(list.Empty());
+    ASSERT_TRUE(std::filesystem::is_regular_file(InfoPath()));
+    EXPECT_EQ(std::filesystem::file_size(InfoPath()), 0u);
+}
+
+TEST_F(WinInfoFileSystemTest, SaveWritesExactBytesAndLoadGivesThemBack) {
+    WriteBytes(InfoPath(), std::string(5000, 'o'));
+    SaveInfoFile(list, files, folder.Path());
+    EXPECT_EQ(ReadBytes(InfoPath()), "a\r\n\r\n\xD0\xC2\xD0\xC5\xCF\xA2\r\n");
+    EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+
+    InfoList loaded;
+    LoadInfoFile(loaded, files, folder.Path());
+    EXPECT_EQ(loaded, list);
+}
+
+TEST_F(WinInfoFileSystemTest, MissingFolderIsInvalidFilename) {
+    const auto missing = folder.Path() / L"missing";
+    const EInOutError loadError = Failure([&] { LoadInfoFile(list, files, missing); });
+    EXPECT_EQ(loadError.ErrorCode(), 3);
+    EXPECT_STREQ(loadError.what(), "Invalid filename");
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(Failure([&] { SaveInfoFile(list, files, missing); }).ErrorCode(), 3);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(WinInfoFileSystemTest, FolderNamedInfoTxtIsAccessDenied) {
+    std::filesystem::create_directory(InfoPath());
+    const EInOutError loadError = Failure([&] { LoadInfoFile(list, files, folder.Path()); });
+    EXPECT_EQ(loadError.ErrorCode(), 5);
+    EXPECT_STREQ(loadError.what(), "File access denied");
+    EXPECT_EQ(Failure([&] { SaveInfoFile(list, files, folder.Path()); }).ErrorCode(), 5);
+    EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+}
+
+TEST_F(WinInfoFileSystemTest, FileAnotherProcessWritesGivesIoError32AndStaysWhole) {
+    const std::string old = "old\r\n";
+    WriteBytes(InfoPath(), old);
+    {
+        const OtherProcessHolding writer(InfoPath(), L"write");
+        const EInOutError saveError = Failure([&] { SaveInfoFile(list, files, folder.Path()); });
+        EXPECT_EQ(saveError.ErrorCode(), 32);
+        EXPECT_STREQ(saveError.what(), "I/O error 32");
+        EXPECT_EQ(Failure([&] { LoadInfoFile(list, files, folder.Path()); }).ErrorCode(), 32);
+        EXPECT_TRUE(list.Empty());
+    }
+    EXPECT_EQ(ReadBytes(InfoPath()), old);
+    EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+}
+
+// A reader that forbids renaming lets the content be written but not put in
+// place: the failure comes after the temporary file is complete.
+TEST_F(WinInfoFileSystemTest, SaveFailingAtReplaceKeepsOldFileAndLeavesNoTemporaryFile) {
+    const std::string old = "old\r\n";
+    WriteBytes(InfoPath(), old);
+    {
+        const OtherProcessHolding reader(InfoPath(), L"read");
+        const EInOutError error = Failure([&] { SaveInfoFile(list, files, folder.Path()); });
+        // Wine says access denied; a sharing violation would be as sound.
+        EXPECT_THAT(error.ErrorCode(), testing::AnyOf(5, 32));
+        EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+    }
+    EXPECT_EQ(ReadBytes(InfoPath()), old);
+}
+
+TEST(ExecutableFolder, HoldsTheRunningProgram) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(ExecutableFolder() / L"infolist_win_tests.exe"));
+}
+
+} // namespace

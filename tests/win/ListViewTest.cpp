@@ -1,0 +1,229 @@
+#include "ListView.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "Text.h"
+
+namespace {
+
+class ListViewTest : public ::testing::Test {
+protected:
+    ListViewTest() : form(report, FormClass{"VontaTestListForm"}), list(form) {
+        form.SetStyle(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        form.SetBounds(50, 50, 300, 300);
+        list.SetBounds(0, 0, 300, 300);
+        list.SetColumnCaption("Content");
+        list.onGetItemText = [this](int i) { return entries.at(static_cast<std::size_t>(i)); };
+        entries = {"first", "caf\xE9", "", "fourth"};
+        list.SetItemCount(4);
+    }
+
+    std::wstring RowText(int i) {
+        wchar_t buf[256] = L"?";
+        LVITEMW item{};
+        item.pszText = buf;
+        item.cchTextMax = 256;
+        SendMessageW(list.Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+        return buf;
+    }
+
+    POINT RowPoint(int i) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageW(list.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&r));
+        return {r.left + 10, (r.top + r.bottom) / 2};
+    }
+
+    RecordingReport report;
+    Form form;
+    ListView list;
+    std::vector<std::string> entries;
+};
+
+} // namespace
+
+TEST_F(ListViewTest, MadeWithItsFormAndAgainWithANewWindow) {
+    EXPECT_EQ(list.Handle(), nullptr);
+    form.Handle();
+    ASSERT_NE(list.Handle(), nullptr);
+    EXPECT_EQ(GetParent(list.Handle()), form.Handle());
+    EXPECT_EQ(list.ItemCount(), 4);
+    const LONG style = GetWindowLongW(list.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & LVS_OWNERDATA);
+    EXPECT_TRUE(style & LVS_SHOWSELALWAYS);
+    EXPECT_TRUE(style & LVS_EDITLABELS);
+    EXPECT_FALSE(style & LVS_SINGLESEL);
+    const auto ex = SendMessageW(list.Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    EXPECT_TRUE(ex & LVS_EX_GRIDLINES);
+    EXPECT_TRUE(ex & LVS_EX_FULLROWSELECT);
+
+    form.DestroyHandle();
+    EXPECT_EQ(list.Handle(), nullptr);
+    form.Handle();
+    ASSERT_NE(list.Handle(), nullptr);
+    EXPECT_EQ(list.ItemCount(), 4);
+    EXPECT_EQ(RowText(1), L"caf\u00E9");
+}
+
+TEST_F(ListViewTest, RowTextsComeFromTheModelThroughTheAnsiCodePage) {
+    form.Handle();
+    EXPECT_EQ(RowText(0), L"first");
+    EXPECT_EQ(RowText(1), AnsiToWide("caf\xE9"));
+    EXPECT_EQ(RowText(2), L"");
+    entries[0] = "changed";
+    EXPECT_EQ(RowText(0), L"changed");
+}
+
+TEST_F(ListViewTest, ColumnFollowsTheListsWidth) {
+    form.Handle();
+    RECT r;
+    GetClientRect(list.Handle(), &r);
+    EXPECT_EQ(list.ColumnWidth(), r.right);
+    list.SetWidth(200);
+    GetClientRect(list.Handle(), &r);
+    EXPECT_EQ(list.ColumnWidth(), r.right);
+}
+
+TEST_F(ListViewTest, SelectionCountFirstSelectedAndDeletion) {
+    form.Handle();
+    EXPECT_EQ(list.SelectedCount(), 0);
+    EXPECT_EQ(list.FirstSelected(), -1);
+    list.SetSelected(3, true);
+    list.SetSelected(1, true);
+    EXPECT_EQ(list.SelectedCount(), 2);
+    EXPECT_EQ(list.FirstSelected(), 1);
+    EXPECT_TRUE(list.IsSelected(3));
+    EXPECT_FALSE(list.IsSelected(2));
+
+    entries.erase(entries.begin());
+    list.DeleteItem(0);
+    EXPECT_EQ(list.ItemCount(), 3);
+    EXPECT_EQ(list.FirstSelected(), 0);
+    EXPECT_TRUE(list.IsSelected(2));
+
+    list.ClearSelection();
+    EXPECT_EQ(list.SelectedCount(), 0);
+}
+
+TEST_F(ListViewTest, AcceptedEditReachesTheHandlerAsAnsiAndCancelledDoesNot) {
+    std::vector<std::pair<int, std::string>> ends;
+    list.onEndEdit = [&](int i, const std::string& text) {
+        ends.emplace_back(i, text);
+        return true;
+    };
+    list.SetEditLimit(255);
+    form.Handle();
+    list.StartEdit(1);
+    ASSERT_TRUE(list.Editing());
+    const HWND edit = reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETEDITCONTROL, 0, 0));
+    EXPECT_TRUE(list.OwnsWindow(edit));
+    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 255);
+    wchar_t text[64];
+    GetWindowTextW(edit, text, 64);
+    EXPECT_EQ(std::wstring(text), L"caf\u00E9");
+    SetWindowTextW(edit, L"na\u00EFve");
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(list.Editing());
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].first, 1);
+    EXPECT_EQ(ends[0].second, "na\xEFve");
+
+    list.StartEdit(0);
+    ASSERT_TRUE(list.Editing());
+    const HWND edit2 =
+        reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETEDITCONTROL, 0, 0));
+    SetWindowTextW(edit2, L"dropped");
+    SendMessageW(edit2, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(list.Editing());
+    EXPECT_EQ(ends.size(), 1u);
+}
+
+TEST_F(ListViewTest, PressIsAppliedToTheSelectionBeforeTheHandlerSeesIt) {
+    form.Handle();
+    bool selectedAtPress = false;
+    MouseEvent got;
+    int presses = 0;
+    list.onMouseDown = [&](const MouseEvent& e) {
+        ++presses;
+        got = e;
+        selectedAtPress = list.IsSelected(2);
+    };
+    const POINT p = RowPoint(2);
+    // The list may wait for the release in its own loop: it is queued first.
+    PostMessageW(list.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PumpFor(50);
+    ASSERT_EQ(presses, 1);
+    EXPECT_TRUE(selectedAtPress);
+    EXPECT_EQ(got.button, MouseButton::Left);
+    EXPECT_EQ(got.client, (Point{p.x, p.y}));
+    EXPECT_FALSE(got.doubleClick);
+    EXPECT_EQ(list.ItemAt({p.x, p.y}), 2);
+}
+
+TEST_F(ListViewTest, DoubleClickComesBeforeThePressOfItsSecondClick) {
+    form.Handle();
+    std::vector<std::string> order;
+    list.onDoubleClick = [&] { order.push_back("double"); };
+    list.onMouseDown = [&](const MouseEvent& e) {
+        order.push_back(e.doubleClick ? "press2" : "press");
+    };
+    const POINT p = RowPoint(0);
+    PostMessageW(list.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PumpFor(50);
+    EXPECT_EQ(order, (std::vector<std::string>{"double", "press2"}));
+}
+
+TEST_F(ListViewTest, ContextMenuFromMouseAndKeyboard) {
+    form.Handle();
+    std::vector<Point> points;
+    list.onContextMenu = [&](Point p) { points.push_back(p); };
+    SendMessageW(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
+                 MAKELPARAM(120, 130));
+    list.SetSelected(1, true);
+    SendMessageW(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()), -1);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], (Point{120, 130}));
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageW(list.Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    POINT below{r.left, r.bottom};
+    ClientToScreen(list.Handle(), &below);
+    EXPECT_EQ(points[1], (Point{below.x, below.y}));
+}
+
+TEST_F(ListViewTest, KeysTakenByTheHandlerDoNotReachTheList) {
+    form.Handle();
+    std::vector<UINT> keys;
+    list.onKeyDown = [&](UINT vk) {
+        keys.push_back(vk);
+        return vk == VK_DOWN;
+    };
+    list.SetFocusedItem(0);
+    list.SetSelected(0, true);
+    SendMessageW(list.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(list.FirstSelected(), 0); // the list did not move its selection
+    EXPECT_EQ(keys, (std::vector<UINT>{VK_DOWN}));
+}
+
+TEST_F(ListViewTest, ErrorInAListHandlerIsReported) {
+    form.Handle();
+    list.onContextMenu = [](Point) { throw std::runtime_error("Menu failed"); };
+    SendMessageW(list.Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(1, 1));
+    list.onDoubleClick = [] { throw std::runtime_error("Copy failed"); };
+    NMITEMACTIVATE n{};
+    n.hdr.hwndFrom = list.Handle();
+    n.hdr.code = NM_DBLCLK;
+    SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+    EXPECT_EQ(report.texts, (std::vector<std::string>{"Menu failed", "Copy failed"}));
+}

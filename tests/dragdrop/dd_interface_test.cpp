@@ -113,6 +113,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragPayloadCases, ::testing::ValuesIn(kPayloadCa
                              return name;
                          });
 
+// One drag from press to drop, with the fake loop asking what OLE and a drop
+// target ask, in their order.
+TEST_F(DragPayload, ADragFromPressToDropHandsOverTheSelectedEntry) {
+    list.entries = {"one", "abc"};
+    list.selected = {1};
+    Bytes received;
+    platform.onDrag = [&](IDataObject* data, IDropSource* source, DWORD allowed,
+                          DWORD* effect) -> HRESULT {
+        EXPECT_EQ(source->QueryContinueDrag(0, MK_LBUTTON), S_OK);
+        EXPECT_EQ(source->GiveFeedback(allowed), DRAGDROP_S_USEDEFAULTCURSORS);
+        EXPECT_EQ(source->QueryContinueDrag(0, 0), DRAGDROP_S_DROP);
+        TComPtr<IEnumFORMATETC> formats;
+        EXPECT_EQ(data->EnumFormatEtc(DATADIR_GET, formats.Put()), S_OK);
+        FORMATETC offered[2];
+        ULONG fetched = 0;
+        EXPECT_EQ(formats->Next(2, offered, &fetched), S_OK);
+        EXPECT_EQ(data->QueryGetData(&offered[1]), S_OK);
+        STGMEDIUM m{};
+        EXPECT_EQ(data->GetData(&offered[1], &m), S_OK);
+        received = platform.TakeBlock(m.hGlobal);
+        *effect = DROPEFFECT_MOVE;
+        return DRAGDROP_S_DROP;
+    };
+    DWORD effect = 0;
+    EXPECT_EQ(demo.StartDrag(kDragEffectsCopyMove, effect), DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DROPEFFECT_MOVE);
+    EXPECT_EQ(received, B({'a', 0, 'b', 0, 'c', 0, 0, 0}));
+    // A move hands over a copy: the list is the caller's business and unchanged.
+    EXPECT_EQ(list.entries, (std::vector<std::string>{"one", "abc"}));
+}
+
 TEST_F(DragPayload, TheTextIsReadAfreshAndEveryCallRendersANewBlock) {
     list.entries = {"first", "second"};
     list.selected = {0};

@@ -65,6 +65,10 @@ class DragDropScenario(E2ETestCase):
         unicode = PROBE_LINE.decode("ascii").encode("utf-16-le") + b"\0\0"
         self.assertEqual(lines[1], hex_line(PROBE_LINE + b"\0", unicode, 2))
 
+        # A move hands over a copy: the entry is still there to drag again.
+        self.drag_row(2)
+        self.assertEqual(self.wait_lines(3)[2], hex_line(PROBE_LINE + b"\0", unicode, 1))
+
     @unittest.skipUnless(have_locale("zh_CN.utf8"), "locale zh_CN.UTF-8 is not generated")
     def test_double_byte_entry_under_code_page_936(self):
         self.start_pair(env={"LC_ALL": "zh_CN.UTF-8"})

@@ -12,7 +12,7 @@ export WINEARCH=win64
 _wine_env_boot_template() {
   local template=$1
   # Bump the stamp when the template's settings change.
-  local stamp=$template/.vonta-ready-2
+  local stamp=$template/.vonta-ready-3
   [ -f "$stamp" ] && return 0
   rm -rf "$template"
   WINEPREFIX=$template wineboot -i >/dev/null 2>&1 </dev/null
@@ -23,6 +23,13 @@ _wine_env_boot_template() {
   WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS Shell Dlg" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
   WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "宋体" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
   WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "SimSun" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+  # Latin fonts fall back to the CJK font for the characters they lack, as
+  # font linking does on a Chinese system (the list's header is in Arial).
+  local face
+  for face in Arial Tahoma "Microsoft Sans Serif" "MS Shell Dlg" "Arial Black"; do
+    WINEPREFIX=$template wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v "$face" /t REG_MULTI_SZ /d "wqy-microhei.ttc,WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+  done
   # There is no window manager: Wine draws the frames itself and every window
   # is placed exactly, so the X window is the whole Win32 window as on a desktop.
   WINEPREFIX=$template wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 </dev/null

@@ -1,48 +1,44 @@
-// Placeholder entry: an empty main window of the program's class, so the
-// executable, its resources and its help document can be built and checked.
-
+// Program entry: OLE for the thread, the application object, the running-
+// instance test, the main window and the About box, the loop, and the end in
+// the reverse order.
 #include <windows.h>
 
-#include "resource.h"
+#include <commctrl.h>
 
-namespace {
+#include <memory>
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
+#include "AppSettings.h"
+#include "Application.h"
+#include "RunningInstance_win.h"
+#include "UfrmAbout.h"
+#include "UfrmMain.h"
+#include "dd.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything else, so a second start creates no window and writes
+    // nothing: it hands over to the running one and ends.
+    RunningInstance instance;
+    if (instance.AnotherIsRunning()) {
+        instance.ActivateOther();
         return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
-} // namespace
+    OleSession ole;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
+                                                       ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_VONTA));
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDI_VONTA), IMAGE_ICON, 16, 16, 0));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"TfrmMain";
-    if (RegisterClassExW(&windowClass) == 0) {
-        return 1;
+    Application app{std::string(AppSettings::ApplicationTitle)};
+    int exitCode = 0;
+    {
+        auto frmMain = std::make_unique<TfrmMain>(app);
+        TfrmAbout frmAbout(app, *frmMain);
+        frmMain->SetAboutBox(&frmAbout);
+        frmMain->ShowMainWindow();
+        exitCode = app.Run();
+        frmMain->SetAboutBox(nullptr);
+        // FormDestroy runs here, before the window goes.
+        frmMain.reset();
     }
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"TfrmMain", L"Pellumo1.4", WS_OVERLAPPEDWINDOW,
-                                  297, 126, 350, 298, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) {
-        return 1;
-    }
-    ShowWindow(window, showCommand);
-    UpdateWindow(window);
-
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return static_cast<int>(message.wParam);
+    return exitCode;
 }

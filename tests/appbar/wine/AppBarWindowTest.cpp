@@ -194,3 +194,23 @@ TEST_F(AppBarWindowTest, AutoHideBarHidesToItsStripAndSlidesOutUnderTheMouse) {
     SetCursorPos(W / 2, H / 2);
     ASSERT_TRUE(PumpUntil([&] { return bar->RealRect().Left == strip - 200; }, 3000));
 }
+
+TEST_F(AppBarWindowTest, AlwaysOnTopSetsAndClearsTheRealTopmostStyle) {
+    auto bar = std::make_unique<HostedBar>(app, "VontaTestAppBarD", Rect{300, 200, 600, 500});
+    bar->SetSlideEffect(false);
+    // Placed while still hidden, as the main window is during its creation.
+    bar->SetEdge(abeFloat);
+    EXPECT_NE(GetWindowLongW(bar->Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    bar->SetAlwaysOnTop(false);
+    bar->ReapplyEdge();
+    EXPECT_EQ(GetWindowLongW(bar->Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "hidden";
+    ShowWindow(bar->Hwnd(), SW_SHOWNOACTIVATE);
+    PumpFor(100);
+    EXPECT_EQ(GetWindowLongW(bar->Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "shown";
+    bar->SetAlwaysOnTop(true);
+    bar->ReapplyEdge();
+    EXPECT_NE(GetWindowLongW(bar->Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    bar->SetAlwaysOnTop(false);
+    bar->ReapplyEdge();
+    EXPECT_EQ(GetWindowLongW(bar->Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The main window: a docking window that shows the information list, with
+// its menus, tray icon, grip bar, advertisement panel and both languages.
+
+// First: the docking window's ports without the window system's renaming macros.
+#include "Win32Ports.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "AdverRotation.h"
+#include "Application.h"
+#include "Form.h"
+#include "Graphics.h"
+#include "Image.h"
+#include "InfoFileSystem.h"
+#include "InfoList.h"
+#include "InfoListCommands.h"
+#include "ListView.h"
+#include "MainLayout.h"
+#include "MainTexts.h"
+#include "Panel.h"
+#include "PopupMenu.h"
+#include "Splitter.h"
+#include "TAppBar.h"
+#include "Timer.h"
+#include "Tooltip.h"
+#include "TrayIcon_win.h"
+#include "TrayMessage.h"
+#include "Win32AppBarShell.h"
+#include "Win32AppBarWindow.h"
+#include "Win32Registry.h"
+#include "Win32SystemInfo.h"
+#include "dd.h"
+
+class TfrmAbout;
+
+// The window's GB2312 font and the list's ANSI font, both 12 pixels, by name.
+UniqueFont MainFontNamed(std::string_view name);
+UniqueFont ListFontNamed(std::string_view name);
+
+// The platform the docking window talks to; a base of TfrmMain so that it
+// exists before the TAppBar part is constructed on it.
+struct MainWindowPlatform {
+    explicit MainWindowPlatform(Application& app);
+    UniqueIcon FIconSmall;
+    UniqueIcon FIconLarge;
+    Form form;
+    Win32AppBarWindow window;
+    Win32AppBarShell shell;
+    Win32SystemInfo system;
+    Win32SettingsRegistry registry;
+};
+
+class TfrmMain : private MainWindowPlatform,
+                 public TAppBar,
+                 public IMessageTarget,
+                 private IInfoListView,
+                 private IClipboard,
+                 private IDragEntrySource,
+                 private ILanguageTarget,
+                 private IMainLayoutTarget {
+public:
+    explicit TfrmMain(Application& app);
+    ~TfrmMain() override;
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    void SetAboutBox(TfrmAbout* about) { FAbout = about; }
+    // The application shows its main window when the loop starts.
+    void ShowMainWindow();
+    void HideMainWindow();
+    HWND Handle() { return form.Handle(); }
+
+    bool HandleMessage(WindowMessage& m) override;
+    bool ReadSettings() override;
+    bool WriteSettings() override;
+
+    // Life.
+    void FormCreate();
+    bool FormClose();
+    void FormDestroy();
+    void FormResize();
+    void FormPaint();
+
+    // The list and its menu.
+    void PMInfoPopup();
+    void PMInfo_ClipClick();
+    void PMInfo_ModifyClick();
+    void PMInfo_InsClick();
+    void PMInfo_DelClick();
+    void PMInfo_SaveClick();
+    void PMInfo_LoadClick();
+    void InfoListDblClick();
+    void InfoListMouseDown(const MouseEvent& e);
+
+    // Window menu, tray menu, help, About, advertisements.
+    void imgMenuClick();
+    void popMenuPopup();
+    void miAlwaysOnTopClick();
+    void PMT_LangugeClick();
+    void PMT_ShowClick();
+    void PMT_QuitClick();
+    void miExitClick();
+    void OpenHelp(); // imgHelpClick, miHelpClick, PMT_HelpClick, PMInfo_HelpClick
+    void ShowAbout(); // miAboutClick, PMT_AboutClick
+    void timeAdverTimer();
+    void imgAdver1Click();
+    void ApplyLanguage();
+
+    // For the About box and the shell calls.
+    void OpenInShell(HWND owner, const std::string& target);
+
+private:
+    // IInfoListView
+    std::size_t SelectionCount() const override;
+    std::optional<std::size_t> FirstSelected() const override;
+    std::vector<std::size_t> SelectedPositions() const override;
+    void StartEdit(std::size_t position) override;
+    void ClearSelection() override;
+    void ListChanged(std::size_t count) override;
+    // IClipboard
+    void SetAnsiText(std::string_view ansiText) override;
+    // IDragEntrySource
+    std::optional<std::string> FirstSelectedEntry() override;
+    // ILanguageTarget
+    void SetFontName(LangControl control, std::string_view name) override;
+    void SetCaption(LangControl control, std::string_view text) override;
+    void SetColumnCaption(std::string_view text) override;
+    void SetHint(LangControl control, std::string_view text) override;
+    // IMainLayoutTarget
+    void InvalidateWindow() override;
+    void SetPanelLeft(int value) override { FLayoutPanel.Left = value; }
+    void SetPanelTop(int value) override { FLayoutPanel.Top = value; }
+    void SetPanelWidth(int value) override { FLayoutPanel.Right = value; }
+    void SetPanelHeight(int value) override { FLayoutPanel.Bottom = value; }
+    void SetMenuImageLeft(int value) override { FLayoutMenu.x = value; }
+    void SetMenuImageTop(int value) override { FLayoutMenu.y = value; }
+    void SetHelpImageLeft(int value) override { FLayoutHelp.x = value; }
+    void SetHelpImageTop(int value) override { FLayoutHelp.y = value; }
+
+    void BuildMenus();
+    void LayoutPanel();
+    void TrayCallback(std::intptr_t lParam);
+    bool ShortcutKey(const MSG& msg);
+    bool InfoListHasFocus() const;
+    void RunStep(void (TfrmMain::*step)(), std::vector<std::string>& errors);
+    PopupMenu* MenuOf(LangControl control, UINT& id);
+
+    Application& FApp;
+    std::filesystem::path FExeFolder;
+    Tooltip FHints;
+    UniqueFont FFont;
+    UniqueFont FListFont;
+
+    Image imgMenu;
+    Image imgHelp;
+    Panel p;
+    ListView InfoList;
+    Panel pAdver;
+    Splitter Splitter1;
+    Image imgAdver3;
+    Image imgAdver2;
+    Image imgAdver1;
+    PopupMenu popMenu;
+    PopupMenu PMInfo;
+    PopupMenu PMTrayIcon;
+    Timer timeAdver;
+
+    // Item ids of the menus.
+    UINT miAlwaysOnTop = 0, miLanguge = 0, miHelp = 0, miAbout = 0, miExit = 0;
+    UINT PMInfo_Clip = 0, PMInfo_Modify = 0, PMInfo_Ins = 0, PMInfo_Del = 0, PMInfo_Save = 0,
+         PMInfo_Load = 0, PMInfo_Help = 0;
+    UINT PMT_Show = 0, PMT_Languge = 0, PMT_Help = 0, PMT_About = 0, PMT_Quit = 0;
+
+    TAdverRotation FAdver;
+    TrayIcon FTray;
+    TrayReentrancyFlag FTrayBusy;
+    ::InfoList FInfo;
+    SystemInfoFileSystem FFiles;
+    TWinDragPlatform FDragPlatform;
+    std::unique_ptr<TDragDemoAppInterface> FDragInterface;
+    TfrmAbout* FAbout = nullptr;
+    UINT FTaskbarCreated = 0;
+    int FAdverHeight;
+    // The stored settings were read (or this is the first run): only then
+    // may the end of the program write them back.
+    bool FSettingsRead = false;
+    // info.txt was read, or written since: a save at closing cannot replace
+    // a file the program never saw.
+    bool FListLoaded = false;
+
+    Rect FLayoutPanel;
+    Point FLayoutMenu;
+    Point FLayoutHelp;
+};

@@ -1,0 +1,177 @@
+// The main window's list: the model behind the virtual list view, its menu,
+// short-cut keys, the clipboard and the start of a drag.
+#include "UfrmMain.h"
+
+#include "AppSettings.h"
+#include "InfoFile.h"
+#include "Text.h"
+
+void TfrmMain::PMInfoPopup() {
+    const InfoMenuEnabling e = ::PMInfoPopup(*this);
+    PMInfo.SetEnabled(PMInfo_Clip, e.clip);
+    PMInfo.SetEnabled(PMInfo_Modify, e.modify);
+    PMInfo.SetEnabled(PMInfo_Ins, e.ins);
+    PMInfo.SetEnabled(PMInfo_Del, e.del);
+    PMInfo.SetEnabled(PMInfo_Save, e.save);
+    PMInfo.SetEnabled(PMInfo_Load, e.load);
+    PMInfo.SetEnabled(PMInfo_Help, e.help);
+}
+
+void TfrmMain::PMInfo_ClipClick() { ::PMInfo_ClipClick(FInfo, *this, *this); }
+void TfrmMain::PMInfo_ModifyClick() { ::PMInfo_ModifyClick(*this); }
+void TfrmMain::InfoListDblClick() { ::InfoListDblClick(FInfo, *this, *this); }
+
+void TfrmMain::PMInfo_InsClick() {
+    // Entries are bytes of the ANSI code page: the new entry's text too.
+    ::PMInfo_InsClick(FInfo, *this, WideToAnsi(Utf8ToWide(AppSettings::NewEntryText)));
+}
+
+void TfrmMain::PMInfo_DelClick() { ::PMInfo_DelClick(FInfo, *this); }
+
+void TfrmMain::PMInfo_SaveClick() {
+    SaveInfoFile(FInfo, FFiles, FExeFolder);
+    FListLoaded = true;
+}
+
+void TfrmMain::PMInfo_LoadClick() {
+    FListLoaded = false;
+    try {
+        LoadInfoFile(FInfo, FFiles, FExeFolder);
+    } catch (...) {
+        ListChanged(FInfo.Count());
+        throw;
+    }
+    FListLoaded = true;
+    ClearSelection();
+    ListChanged(FInfo.Count());
+}
+
+void TfrmMain::InfoListMouseDown(const MouseEvent& e) {
+    if (e.button != MouseButton::Left || !FDragInterface)
+        return;
+    DWORD effect = 0;
+    // Copy and move are offered; whatever the target does, the list stays.
+    FDragInterface->StartDrag(DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+}
+
+bool TfrmMain::InfoListHasFocus() const {
+    HWND focus = GetFocus();
+    return focus != nullptr && InfoList.OwnsWindow(focus);
+}
+
+// The list menu's short-cut keys act while the focus is in the list, its
+// in-place edit included; a key of a disabled item is taken and does nothing.
+bool TfrmMain::ShortcutKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    if (!InfoListHasFocus())
+        return false;
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (alt || shift)
+        return false;
+    UINT item = 0;
+    void (TfrmMain::*command)() = nullptr;
+    switch (msg.wParam) {
+    case 'C':
+        if (ctrl)
+            item = PMInfo_Clip, command = &TfrmMain::PMInfo_ClipClick;
+        break;
+    case VK_F2:
+        if (!ctrl)
+            item = PMInfo_Modify, command = &TfrmMain::PMInfo_ModifyClick;
+        break;
+    case VK_INSERT:
+        if (ctrl)
+            item = PMInfo_Ins, command = &TfrmMain::PMInfo_InsClick;
+        break;
+    case VK_DELETE:
+        if (ctrl)
+            item = PMInfo_Del, command = &TfrmMain::PMInfo_DelClick;
+        break;
+    case 'S':
+        if (ctrl)
+            item = PMInfo_Save, command = &TfrmMain::PMInfo_SaveClick;
+        break;
+    case 'L':
+        if (ctrl)
+            item = PMInfo_Load, command = &TfrmMain::PMInfo_LoadClick;
+        break;
+    case VK_F1:
+        if (!ctrl)
+            item = PMInfo_Help, command = &TfrmMain::OpenHelp;
+        break;
+    default:
+        break;
+    }
+    if (!command)
+        return false;
+    PMInfoPopup();
+    if (PMInfo.Enabled(item)) {
+        try {
+            (this->*command)();
+        } catch (const std::exception& e) {
+            FApp.ReportError(e.what());
+        }
+    }
+    return true;
+}
+
+std::size_t TfrmMain::SelectionCount() const {
+    return static_cast<std::size_t>(InfoList.SelectedCount());
+}
+
+std::optional<std::size_t> TfrmMain::FirstSelected() const {
+    const int first = InfoList.FirstSelected();
+    if (first < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(first);
+}
+
+std::vector<std::size_t> TfrmMain::SelectedPositions() const {
+    std::vector<std::size_t> out;
+    const int count = InfoList.ItemCount();
+    for (int i = InfoList.FirstSelected(); i >= 0 && i < count; ++i)
+        if (InfoList.IsSelected(i))
+            out.push_back(static_cast<std::size_t>(i));
+    return out;
+}
+
+void TfrmMain::StartEdit(std::size_t position) { InfoList.StartEdit(static_cast<int>(position)); }
+void TfrmMain::ClearSelection() { InfoList.ClearSelection(); }
+
+void TfrmMain::ListChanged(std::size_t count) {
+    InfoList.SetItemCount(static_cast<int>(count));
+    InfoList.RefreshItems();
+}
+
+void TfrmMain::SetAnsiText(std::string_view ansiText) {
+    if (!OpenClipboard(form.Handle()))
+        throw EClipboardError();
+    struct Closer {
+        ~Closer() { CloseClipboard(); }
+    } closer;
+    EmptyClipboard();
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, ansiText.size() + 1));
+    if (!block)
+        return;
+    {
+        GlobalLockGuard lock(block.get());
+        if (!lock)
+            return;
+        auto* bytes = static_cast<char*>(lock.get());
+        std::copy(ansiText.begin(), ansiText.end(), bytes);
+        bytes[ansiText.size()] = '\0';
+    }
+    // The clipboard owns the block once it took it.
+    if (SetClipboardData(CF_TEXT, block.get()))
+        block.release();
+}
+
+std::optional<std::string> TfrmMain::FirstSelectedEntry() {
+    const int first = InfoList.FirstSelected();
+    if (first < 0 || static_cast<std::size_t>(first) >= FInfo.Count())
+        return std::nullopt;
+    return FInfo.Text(static_cast<std::size_t>(first));
+}

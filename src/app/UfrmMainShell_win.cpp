@@ -1,0 +1,280 @@
+// The main window's menus, tray icon, languages, layout and grip, help,
+// About box and advertisement panel.
+#include "UfrmMain.h"
+
+#include <shellapi.h>
+
+#include "AppSettings.h"
+#include "HelpFile.h"
+#include "Text.h"
+#include "UfrmAbout.h"
+#include "resource.h"
+
+namespace {
+
+std::string DesignCaption(LangControl control) {
+    for (const LanguageRow& row : LanguageRows())
+        if (row.control == control && row.property == LangProperty::Caption)
+            return std::string(DesignText(row));
+    return {};
+}
+
+UINT AddItem(PopupMenu& menu, LangControl control, int bitmap, std::function<void()> onClick) {
+    const UINT id = menu.AddItem(DesignCaption(control), std::move(onClick));
+    if (bitmap != 0)
+        menu.SetBitmap(id, LoadBitmapResource(bitmap));
+    return id;
+}
+
+} // namespace
+
+void TfrmMain::BuildMenus() {
+    // The window menu, also the context menu of the window outside the list.
+    miAlwaysOnTop = AddItem(popMenu, LangControl::miAlwaysOnTop, IDB_MI_ONTOP,
+                            [this] { miAlwaysOnTopClick(); });
+    popMenu.AddSeparator(); // N4
+    miLanguge = AddItem(popMenu, LangControl::miLanguge, IDB_MI_LANGUAGE,
+                        [this] { PMT_LangugeClick(); });
+    popMenu.AddSeparator(); // miSeparator1
+    miHelp = AddItem(popMenu, LangControl::miHelp, IDB_MI_HELP, [this] { OpenHelp(); });
+    miAbout = AddItem(popMenu, LangControl::miAbout, 0, [this] { ShowAbout(); });
+    popMenu.AddSeparator(); // miSeparator2
+    miExit = AddItem(popMenu, LangControl::miExit, IDB_MI_QUIT, [this] { miExitClick(); });
+
+    PMInfo_Clip =
+        AddItem(PMInfo, LangControl::PMInfo_Clip, IDB_MI_COPY, [this] { PMInfo_ClipClick(); });
+    PMInfo.SetDefault(PMInfo_Clip);
+    PMInfo.AddSeparator();
+    PMInfo_Modify = AddItem(PMInfo, LangControl::PMInfo_Modify, IDB_MI_EDIT,
+                            [this] { PMInfo_ModifyClick(); });
+    PMInfo.AddSeparator();
+    PMInfo_Ins =
+        AddItem(PMInfo, LangControl::PMInfo_Ins, IDB_MI_INSERT, [this] { PMInfo_InsClick(); });
+    PMInfo_Del =
+        AddItem(PMInfo, LangControl::PMInfo_Del, IDB_MI_DELETE, [this] { PMInfo_DelClick(); });
+    PMInfo.AddSeparator();
+    PMInfo_Save =
+        AddItem(PMInfo, LangControl::PMInfo_Save, IDB_MI_SAVE, [this] { PMInfo_SaveClick(); });
+    PMInfo_Load =
+        AddItem(PMInfo, LangControl::PMInfo_Load, IDB_MI_LOAD, [this] { PMInfo_LoadClick(); });
+    PMInfo.AddSeparator();
+    PMInfo_Help = AddItem(PMInfo, LangControl::PMInfo_Help, IDB_MI_HELP, [this] { OpenHelp(); });
+    PMInfo.SetShortcutText(PMInfo_Clip, "Ctrl+C");
+    PMInfo.SetShortcutText(PMInfo_Modify, "F2");
+    PMInfo.SetShortcutText(PMInfo_Ins, "Ctrl+Ins");
+    PMInfo.SetShortcutText(PMInfo_Del, "Ctrl+Del");
+    PMInfo.SetShortcutText(PMInfo_Save, "Ctrl+S");
+    PMInfo.SetShortcutText(PMInfo_Load, "Ctrl+L");
+    PMInfo.SetShortcutText(PMInfo_Help, "F1");
+
+    PMT_Show = AddItem(PMTrayIcon, LangControl::PMT_Show, IDB_MI_SHOW, [this] { PMT_ShowClick(); });
+    PMTrayIcon.SetDefault(PMT_Show);
+    PMTrayIcon.AddSeparator(); // N1
+    PMT_Languge = AddItem(PMTrayIcon, LangControl::PMT_Languge, IDB_MI_LANGUAGE,
+                          [this] { PMT_LangugeClick(); });
+    PMTrayIcon.AddSeparator(); // N8
+    PMT_Help = AddItem(PMTrayIcon, LangControl::PMT_Help, IDB_MI_HELP, [this] { OpenHelp(); });
+    PMT_About = AddItem(PMTrayIcon, LangControl::PMT_About, 0, [this] { ShowAbout(); });
+    PMTrayIcon.AddSeparator(); // N5
+    PMT_Quit = AddItem(PMTrayIcon, LangControl::PMT_Quit, IDB_MI_QUIT, [this] { PMT_QuitClick(); });
+}
+
+void TfrmMain::TrayCallback(std::intptr_t lParam) {
+    TrayReentrancyGuard guard(FTrayBusy);
+    if (!guard.Entered())
+        return;
+    switch (TrayActionFor(lParam)) {
+    case TrayAction::Float:
+        PMT_ShowClick();
+        break;
+    case TrayAction::ShowMenu: {
+        POINT pt;
+        GetCursorPos(&pt);
+        // The documented way for a tray menu: the owner comes to the
+        // foreground first, so a click elsewhere closes the menu, and a
+        // harmless message after it lets the menu's loop end cleanly.
+        SetForegroundWindow(form.Handle());
+        PMTrayIcon.Popup(form.Handle(), Point{pt.x, pt.y});
+        PostMessageW(form.Handle(), WM_NULL, 0, 0);
+        break;
+    }
+    case TrayAction::None:
+        break;
+    }
+}
+
+void TfrmMain::PMT_ShowClick() {
+    SetEdge(abeFloat);
+    // The About box hides the main window; Show brings it back too.
+    if (!IsWindowVisible(form.Handle()))
+        ShowMainWindow();
+}
+
+void TfrmMain::imgMenuClick() {
+    POINT pt{-1, 13};
+    ClientToScreen(form.Handle(), &pt);
+    popMenuPopup();
+    popMenu.Popup(form.Handle(), Point{pt.x, pt.y});
+}
+
+void TfrmMain::popMenuPopup() { popMenu.SetChecked(miAlwaysOnTop, AlwaysOnTop()); }
+
+void TfrmMain::miAlwaysOnTopClick() {
+    SetAlwaysOnTop(!AlwaysOnTop());
+    ReapplyEdge();
+}
+
+void TfrmMain::PMT_LangugeClick() {
+    SetLangugeIndex(NextLanguageIndex(LangugeIndex()));
+    ApplyLanguage();
+}
+
+void TfrmMain::ApplyLanguage() { ::ApplyLanguage(LangugeIndex(), *this); }
+
+PopupMenu* TfrmMain::MenuOf(LangControl control, UINT& id) {
+    switch (control) {
+    case LangControl::miAlwaysOnTop: id = miAlwaysOnTop; return &popMenu;
+    case LangControl::miAbout: id = miAbout; return &popMenu;
+    case LangControl::miExit: id = miExit; return &popMenu;
+    case LangControl::miHelp: id = miHelp; return &popMenu;
+    case LangControl::miLanguge: id = miLanguge; return &popMenu;
+    case LangControl::PMT_About: id = PMT_About; return &PMTrayIcon;
+    case LangControl::PMT_Help: id = PMT_Help; return &PMTrayIcon;
+    case LangControl::PMT_Quit: id = PMT_Quit; return &PMTrayIcon;
+    case LangControl::PMT_Show: id = PMT_Show; return &PMTrayIcon;
+    case LangControl::PMT_Languge: id = PMT_Languge; return &PMTrayIcon;
+    case LangControl::PMInfo_Ins: id = PMInfo_Ins; return &PMInfo;
+    case LangControl::PMInfo_Del: id = PMInfo_Del; return &PMInfo;
+    case LangControl::PMInfo_Save: id = PMInfo_Save; return &PMInfo;
+    case LangControl::PMInfo_Load: id = PMInfo_Load; return &PMInfo;
+    case LangControl::PMInfo_Help: id = PMInfo_Help; return &PMInfo;
+    case LangControl::PMInfo_Modify: id = PMInfo_Modify; return &PMInfo;
+    case LangControl::PMInfo_Clip: id = PMInfo_Clip; return &PMInfo;
+    default: return nullptr;
+    }
+}
+
+void TfrmMain::SetFontName(LangControl control, std::string_view name) {
+    // Only the name changes: each font keeps its character set and height.
+    if (control == LangControl::MainWindow) {
+        FFont = MainFontNamed(name);
+        form.SetFont(FFont.get());
+    } else if (control == LangControl::InfoList) {
+        FListFont = ListFontNamed(name);
+        InfoList.SetFont(FListFont.get());
+    }
+}
+
+void TfrmMain::SetCaption(LangControl control, std::string_view text) {
+    if (control == LangControl::MainWindow) {
+        form.SetCaption(std::string(text));
+        return;
+    }
+    UINT id = 0;
+    if (PopupMenu* menu = MenuOf(control, id))
+        menu->SetCaption(id, std::string(text));
+}
+
+void TfrmMain::SetColumnCaption(std::string_view text) {
+    InfoList.SetColumnCaption(std::string(text));
+}
+
+void TfrmMain::SetHint(LangControl control, std::string_view text) {
+    if (control == LangControl::imgMenu)
+        imgMenu.SetHint(FHints, std::string(text));
+    else if (control == LangControl::imgHelp)
+        imgHelp.SetHint(FHints, std::string(text));
+}
+
+void TfrmMain::InvalidateWindow() { form.Invalidate(); }
+
+void TfrmMain::FormResize() {
+    FLayoutPanel = p.BoundsRect();
+    FLayoutPanel.Right = FLayoutPanel.Width();
+    FLayoutPanel.Bottom = FLayoutPanel.Height();
+    FLayoutMenu = {imgMenu.Left(), imgMenu.Top()};
+    FLayoutHelp = {imgHelp.Left(), imgHelp.Top()};
+    ::FormResize(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), *this);
+    // The target collected left, top, width and height in that order.
+    p.SetBounds(FLayoutPanel.Left, FLayoutPanel.Top, FLayoutPanel.Right, FLayoutPanel.Bottom);
+    imgMenu.SetBounds(FLayoutMenu.x, FLayoutMenu.y, imgMenu.Width(), imgMenu.Height());
+    imgHelp.SetBounds(FLayoutHelp.x, FLayoutHelp.y, imgHelp.Width(), imgHelp.Height());
+}
+
+// The list above, the splitter, the advertisement panel along the bottom.
+void TfrmMain::LayoutPanel() {
+    const Rect r = p.ContentRect();
+    const int adver = std::max(0, std::min(FAdverHeight, r.Height() - Splitter::kThickness));
+    const int listHeight = std::max(0, r.Height() - adver - Splitter::kThickness);
+    InfoList.SetBounds(r.Left, r.Top, r.Width(), listHeight);
+    Splitter1.SetBounds(r.Left, r.Top + listHeight, r.Width(), Splitter::kThickness);
+    pAdver.SetBounds(r.Left, r.Top + listHeight + Splitter::kThickness, r.Width(), adver);
+}
+
+namespace {
+
+class GdiGripCanvas : public IGripCanvas {
+public:
+    explicit GdiGripCanvas(HDC dc) : dc_(dc) {}
+    ~GdiGripCanvas() override {
+        if (old_)
+            SelectObject(dc_, old_);
+    }
+    void SetPenColor(int sysColor) override {
+        UniquePen pen(CreatePen(PS_SOLID, 1, GetSysColor(sysColor)));
+        HGDIOBJ previous = SelectObject(dc_, pen.get());
+        if (!old_)
+            old_ = previous;
+        pen_ = std::move(pen);
+    }
+    void MoveTo(int x, int y) override { MoveToEx(dc_, x, y, nullptr); }
+    void LineTo(int x, int y) override { ::LineTo(dc_, x, y); }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+    UniquePen pen_;
+};
+
+} // namespace
+
+void TfrmMain::FormPaint() {
+    PaintGuard paint(form.Handle());
+    GdiGripCanvas canvas(paint.dc());
+    ::FormPaint(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), canvas);
+}
+
+void TfrmMain::OpenInShell(HWND owner, const std::string& target) {
+    // What cannot be opened simply does not open: nothing is reported.
+    ShellExecuteW(owner, L"open", Utf8ToWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TfrmMain::OpenHelp() {
+    const auto file = ChooseHelpFile(FExeFolder, [](const std::filesystem::path& f) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(f, ec);
+    });
+    ShellExecuteW(form.Handle(), L"open", file.wstring().c_str(), nullptr, nullptr,
+                  SW_SHOWNORMAL);
+}
+
+void TfrmMain::ShowAbout() {
+    HideMainWindow();
+    if (FAbout)
+        FAbout->ShowModeless();
+}
+
+void TfrmMain::timeAdverTimer() {
+    const auto front = FAdver.Tick();
+    if (!front)
+        return;
+    Image& img = *front == AdverImage::imgAdver1   ? imgAdver1
+                 : *front == AdverImage::imgAdver2 ? imgAdver2
+                                                   : imgAdver3;
+    SetWindowPos(img.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    img.Invalidate();
+}
+
+void TfrmMain::imgAdver1Click() {
+    OpenInShell(form.Handle(), std::string(AppSettings::HomePageAddress));
+}

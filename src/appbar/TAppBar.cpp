@@ -2,7 +2,7 @@
 
 namespace {
 
-// Delphi-style 32-bit integer arithmetic: wraps instead of overflowing, so that
+// Two's-complement 32-bit arithmetic: wraps instead of overflowing, so that
 // values from a record or the window system can never cause undefined behaviour.
 std::int32_t Add32(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));

@@ -7,11 +7,14 @@ std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
 }
 
 void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
-    // Cleared before anything can fail, so a failed load never shows stale entries.
-    list.Clear();
+    // Emptied before anything can fail, so a failed load never shows stale
+    // entries. The old entries' strings are refilled rather than freed and
+    // allocated again; after a failure they simply go.
+    std::vector<std::string> entries = list.TakeEntries();
     const std::filesystem::path path = InfoFilePath(exeFolder);
     if (files.IsFile(path)) {
-        list.Assign(ParseInfoFile(files.ReadAll(path)));
+        ParseInfoFile(files.ReadAll(path), entries);
+        list.Assign(std::move(entries));
     } else {
         files.CreateEmpty(path);
     }

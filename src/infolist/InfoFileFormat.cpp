@@ -34,15 +34,30 @@ std::size_t CountEntries(const char* p, const char* end) noexcept {
 } // namespace
 
 std::vector<std::string> ParseInfoFile(std::string_view bytes) {
+    std::vector<std::string> entries;
+    ParseInfoFile(bytes, entries);
+    return entries;
+}
+
+void ParseInfoFile(std::string_view bytes, std::vector<std::string>& entries) {
     const char* p = bytes.data();
     const char* const end = FindByte(p, p + bytes.size(), kEndOfData);
 
-    std::vector<std::string> entries;
-    entries.reserve(CountEntries(p, end));
+    const std::size_t count = CountEntries(p, end);
+    if (entries.size() > count) {
+        entries.resize(count);
+    }
+    entries.reserve(count);
+    std::size_t filled = 0;
     while (p != end) {
         const char* const cr = FindByte(p, end, kCR);
         const auto length = std::min(static_cast<std::size_t>(cr - p), kMaxEntryBytes);
-        entries.emplace_back(p, length);
+        if (filled < entries.size()) {
+            entries[filled].assign(p, length);
+        } else {
+            entries.emplace_back(p, length);
+        }
+        ++filled;
         if (cr == end) {
             break;
         }
@@ -51,7 +66,6 @@ std::vector<std::string> ParseInfoFile(std::string_view bytes) {
             ++p;
         }
     }
-    return entries;
 }
 
 std::string SerializeInfoFile(std::span<const std::string> entries) {
@@ -59,11 +73,14 @@ std::string SerializeInfoFile(std::span<const std::string> entries) {
     for (const std::string& entry : entries) {
         total += std::min(entry.size(), kMaxEntryBytes) + 2;
     }
-    std::string bytes;
-    bytes.reserve(total);
+    std::string bytes(total, '\0');
+    char* out = bytes.data();
     for (const std::string& entry : entries) {
-        bytes.append(entry.data(), std::min(entry.size(), kMaxEntryBytes));
-        bytes.append("\r\n", 2);
+        const std::size_t length = std::min(entry.size(), kMaxEntryBytes);
+        std::memcpy(out, entry.data(), length);
+        out += length;
+        *out++ = kCR;
+        *out++ = kLF;
     }
     return bytes;
 }

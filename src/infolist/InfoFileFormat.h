@@ -21,4 +21,7 @@
 #include "InfoList.h"
 
 std::vector<std::string> ParseInfoFile(std::string_view bytes);
+// The same into `entries`, whose strings are reused where they exist: a
+// reload of a large list then allocates next to nothing.
+void ParseInfoFile(std::string_view bytes, std::vector<std::string>& entries);
 std::string SerializeInfoFile(std::span<const std::string> entries);

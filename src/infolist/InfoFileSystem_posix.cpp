@@ -141,15 +141,16 @@ std::string SystemInfoFileSystem::ReadAll(const std::filesystem::path& file) {
     if (S_ISDIR(status.st_mode)) {
         Fail(EISDIR, Step::Open);
     }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(status.st_size));
+    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
     std::size_t filled = 0;
+    // The size is only a hint: read until the end. The last, small read
+    // confirms the end without growing the buffer that holds the whole file.
+    char probe[4096];
     for (;;) {
-        if (filled == bytes.size()) {
-            // The size was only a hint: read on until the end.
-            bytes.resize(bytes.size() + 4096);
-        }
-        const ssize_t got = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
+        const bool full = filled == bytes.size();
+        char* target = full ? probe : bytes.data() + filled;
+        const std::size_t room = full ? sizeof(probe) : bytes.size() - filled;
+        const ssize_t got = ::read(fd.Get(), target, room);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -158,6 +159,9 @@ std::string SystemInfoFileSystem::ReadAll(const std::filesystem::path& file) {
         }
         if (got == 0) {
             break;
+        }
+        if (full) {
+            bytes.append(probe, static_cast<std::size_t>(got));
         }
         filled += static_cast<std::size_t>(got);
     }

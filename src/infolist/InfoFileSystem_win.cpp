@@ -103,21 +103,25 @@ std::string SystemInfoFileSystem::ReadAll(const std::filesystem::path& file) {
     if (!::GetFileSizeEx(in.Get(), &size)) {
         Fail(::GetLastError());
     }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t filled = 0;
+    // The size is only a hint: read until the end. The last, small read
+    // confirms the end without growing the buffer that holds the whole file.
+    char probe[4096];
     for (;;) {
-        if (filled == bytes.size()) {
-            // The size was only a hint: read on until the end.
-            bytes.resize(bytes.size() + 4096);
-        }
-        const auto chunk = static_cast<DWORD>(std::min(bytes.size() - filled, kMaxChunk));
+        const bool full = filled == bytes.size();
+        char* target = full ? probe : bytes.data() + filled;
+        const auto room =
+            static_cast<DWORD>(full ? sizeof(probe) : std::min(bytes.size() - filled, kMaxChunk));
         DWORD got = 0;
-        if (!::ReadFile(in.Get(), bytes.data() + filled, chunk, &got, nullptr)) {
+        if (!::ReadFile(in.Get(), target, room, &got, nullptr)) {
             Fail(::GetLastError());
         }
         if (got == 0) {
             break;
+        }
+        if (full) {
+            bytes.append(probe, got);
         }
         filled += got;
     }

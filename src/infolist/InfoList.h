@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What info.txt keeps of an entry, and so the most that an in-place edit
@@ -22,6 +23,8 @@ public:
     void Append(std::string text) { entries_.push_back(std::move(text)); }
     // Replaces the whole content at once (a load hands over what it read).
     void Assign(std::vector<std::string> entries) noexcept { entries_ = std::move(entries); }
+    // Empties the list and hands over its storage, to be refilled and assigned back.
+    std::vector<std::string> TakeEntries() noexcept { return std::exchange(entries_, {}); }
 
     std::size_t Count() const noexcept { return entries_.size(); }
     bool Empty() const noexcept { return entries_.empty(); }

@@ -22,5 +22,6 @@ void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem:
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder) {
-    files.ReplaceContent(InfoFilePath(exeFolder), SerializeInfoFile(list.Entries()));
+    InfoFileWriter writer(list.Entries());
+    files.ReplaceContent(InfoFilePath(exeFolder), [&writer] { return writer.NextChunk(); });
 }

@@ -84,3 +84,25 @@ std::string SerializeInfoFile(std::span<const std::string> entries) {
     }
     return bytes;
 }
+
+InfoFileWriter::InfoFileWriter(std::span<const std::string> entries, std::size_t chunkBytes)
+    : entries_(entries), buffer_(std::max(chunkBytes, kMinChunkBytes)) {}
+
+std::string_view InfoFileWriter::NextChunk() {
+    char* const begin = buffer_.data();
+    char* out = begin;
+    char* const limit = begin + buffer_.size();
+    while (next_ < entries_.size()) {
+        const std::string& entry = entries_[next_];
+        const std::size_t length = std::min(entry.size(), kMaxEntryBytes);
+        if (static_cast<std::size_t>(limit - out) < length + 2) {
+            break;
+        }
+        std::memcpy(out, entry.data(), length);
+        out += length;
+        *out++ = kCR;
+        *out++ = kLF;
+        ++next_;
+    }
+    return {begin, static_cast<std::size_t>(out - begin)};
+}

@@ -13,6 +13,7 @@
 // Writing: each entry's first kMaxEntryBytes bytes, then CR LF; no entries
 // give no bytes.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,3 +26,23 @@ std::vector<std::string> ParseInfoFile(std::string_view bytes);
 // reload of a large list then allocates next to nothing.
 void ParseInfoFile(std::string_view bytes, std::vector<std::string>& entries);
 std::string SerializeInfoFile(std::span<const std::string> entries);
+
+// The same bytes as SerializeInfoFile, handed out in pieces of at most
+// `chunkBytes` that end at a line end, so a save never holds a second copy of
+// a large list. The entries must outlive the writer and stay unchanged.
+class InfoFileWriter {
+public:
+    static constexpr std::size_t kMinChunkBytes = kMaxEntryBytes + 2;
+
+    explicit InfoFileWriter(std::span<const std::string> entries,
+                            std::size_t chunkBytes = std::size_t{1} << 20);
+
+    // The next piece; empty once everything has been handed out. The piece
+    // stays valid until the next call.
+    std::string_view NextChunk();
+
+private:
+    std::span<const std::string> entries_;
+    std::size_t next_ = 0;
+    std::vector<char> buffer_;
+};

@@ -3,10 +3,15 @@
 // raised as EInOutError with the Windows error code, at the call that failed.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "InfoFileError.h"
+
+// Hands out new content piece by piece; an empty piece ends it. Each piece
+// stays valid until the next call.
+using ContentChunks = std::function<std::string_view()>;
 
 class IInfoFileSystem {
 public:
@@ -18,11 +23,12 @@ public:
     virtual std::string ReadAll(const std::filesystem::path& file) = 0;
     // Creates the file empty, or empties it if it appeared meanwhile.
     virtual void CreateEmpty(const std::filesystem::path& file) = 0;
-    // Makes `bytes` the file's content in one step: it is written to a
+    // Makes the chunks' bytes the file's content in one step: it is written to a
     // temporary file beside it first, so a failure leaves the previous content
     // whole and no temporary file behind. A file another program holds open
     // for writing is refused before anything is written.
-    virtual void ReplaceContent(const std::filesystem::path& file, std::string_view bytes) = 0;
+    virtual void ReplaceContent(const std::filesystem::path& file,
+                                const ContentChunks& nextChunk) = 0;
 };
 
 // The platform's own file system: Windows calls with wide paths, or POSIX
@@ -32,7 +38,7 @@ public:
     bool IsFile(const std::filesystem::path& file) override;
     std::string ReadAll(const std::filesystem::path& file) override;
     void CreateEmpty(const std::filesystem::path& file) override;
-    void ReplaceContent(const std::filesystem::path& file, std::string_view bytes) override;
+    void ReplaceContent(const std::filesystem::path& file, const ContentChunks& nextChunk) override;
 };
 
 #ifdef _WIN32

@@ -180,7 +180,7 @@ void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {
 }
 
 void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file,
-                                          std::string_view bytes) {
+                                          const ContentChunks& nextChunk) {
     // Opening the file itself first gives the same failures as writing it in
     // place would (a missing folder, a folder of that name, no write access),
     // before a temporary file exists.
@@ -193,36 +193,42 @@ void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file,
         }
     }
 
-    int rawFd = -1;
-    std::filesystem::path temporary;
-    try {
-        temporary = CreateTemporary(file, rawFd);
-    } catch (...) {
-        if (!existed) {
-            ::unlink(file.c_str());
+    // Declared before the file it cleans up after, so the file is closed first.
+    struct Cleanup {
+        const std::filesystem::path& target;
+        bool targetIsNew;
+        std::filesystem::path temporary;
+        bool done = false;
+        ~Cleanup() {
+            if (done) {
+                return;
+            }
+            if (!temporary.empty()) {
+                ::unlink(temporary.c_str());
+            }
+            if (targetIsNew) {
+                ::unlink(target.c_str());
+            }
         }
-        throw;
-    }
+    } cleanup{file, !existed, {}};
+
+    int rawFd = -1;
+    cleanup.temporary = CreateTemporary(file, rawFd);
     Fd out(rawFd);
-    int error = 0;
     // The new file takes the place of the old one: keep who may read it.
     if (existed && ::fchmod(out.Get(), before.st_mode & 07777) != 0) {
-        error = errno;
+        Fail(errno, Step::Write);
     }
-    if (error == 0) {
-        error = WriteAll(out.Get(), bytes);
-    }
-    if (error == 0) {
-        error = out.Close();
-    }
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        if (!existed) {
-            ::unlink(file.c_str());
+    for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
+        if (const int error = WriteAll(out.Get(), chunk); error != 0) {
+            Fail(error, Step::Write);
         }
+    }
+    if (const int error = out.Close(); error != 0) {
         Fail(error, Step::Write);
     }
+    if (::rename(cleanup.temporary.c_str(), file.c_str()) != 0) {
+        Fail(errno, Step::Write);
+    }
+    cleanup.done = true;
 }

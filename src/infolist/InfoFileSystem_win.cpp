@@ -144,7 +144,7 @@ void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {
 }
 
 void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file,
-                                          std::string_view bytes) {
+                                          const ContentChunks& nextChunk) {
     // Opening info.txt itself for writing first, without emptying it, gives the
     // failures that writing it in place would (a writer elsewhere: sharing
     // violation; a missing folder; a folder of that name; a read-only file)
@@ -162,38 +162,45 @@ void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file,
         }
     }
 
+    // Declared before the handle it cleans up after, so the handle is closed
+    // first: an open file cannot be deleted.
+    struct Cleanup {
+        const std::filesystem::path& target;
+        bool targetIsNew;
+        std::filesystem::path temporary;
+        bool done = false;
+        ~Cleanup() {
+            if (done) {
+                return;
+            }
+            if (!temporary.empty()) {
+                ::DeleteFileW(temporary.c_str());
+            }
+            if (targetIsNew) {
+                ::DeleteFileW(target.c_str());
+            }
+        }
+    } cleanup{file, !existed, {}};
+
     FileHandle out(INVALID_HANDLE_VALUE);
-    std::filesystem::path temporary;
-    try {
-        temporary = CreateTemporary(file, out);
-    } catch (...) {
-        if (!existed) {
-            ::DeleteFileW(file.c_str());
+    cleanup.temporary = CreateTemporary(file, out);
+    for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
+        if (const DWORD code = WriteAll(out.Get(), chunk); code != 0) {
+            Fail(code);
         }
-        throw;
     }
-    DWORD code = WriteAll(out.Get(), bytes);
     // The new content must be on the disk before it takes the old one's place.
-    if (code == 0 && !::FlushFileBuffers(out.Get())) {
-        code = ::GetLastError();
+    if (!::FlushFileBuffers(out.Get())) {
+        Fail(::GetLastError());
     }
-    if (code == 0) {
-        code = out.Close();
-    }
-    if (code == 0 && !::MoveFileExW(temporary.c_str(), file.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        code = ::GetLastError();
-    }
-    if (code != 0) {
-        if (out) {
-            out.Close();
-        }
-        ::DeleteFileW(temporary.c_str());
-        if (!existed) {
-            ::DeleteFileW(file.c_str());
-        }
+    if (const DWORD code = out.Close(); code != 0) {
         Fail(code);
     }
+    if (!::MoveFileExW(cleanup.temporary.c_str(), file.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Fail(::GetLastError());
+    }
+    cleanup.done = true;
 }
 
 std::filesystem::path ExecutableFolder() {

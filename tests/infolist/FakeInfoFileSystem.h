@@ -35,9 +35,19 @@ public:
 
     void CreateEmpty(const std::filesystem::path& file) override { Write(file, {}, createFailure); }
 
-    void ReplaceContent(const std::filesystem::path& file, std::string_view bytes) override {
+    // Like the real ones: all content is gathered before the file changes, so
+    // a planned failure (as if the disk filled up) leaves the old content.
+    void ReplaceContent(const std::filesystem::path& file,
+                        const ContentChunks& nextChunk) override {
+        std::string bytes;
+        for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
+            bytes.append(chunk);
+            ++chunksWritten;
+        }
         Write(file, bytes, replaceFailure);
     }
+
+    int chunksWritten = 0;
 
 private:
     bool FolderExists(const std::filesystem::path& file) const {

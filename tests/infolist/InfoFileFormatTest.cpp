@@ -107,6 +107,34 @@ TEST_P(WriteInfoFile, GivesBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, WriteInfoFile, testing::ValuesIn(WriteCases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The pieces a save writes add up to the same bytes, each piece ending at a
+// line end, whatever the piece size.
+TEST(InfoFileWriterTest, ChunksAddUpToTheSerializedBytes) {
+    std::vector<Entries> lists;
+    for (const WriteCase& c : WriteCases()) {
+        lists.push_back(c.entries);
+    }
+    lists.push_back(Entries(1000, "entry of some length"));
+    lists.push_back({k300, k300, "", k255, "a"});
+    for (const Entries& entries : lists) {
+        for (const std::size_t chunkBytes :
+             {std::size_t{0}, InfoFileWriter::kMinChunkBytes, std::size_t{300}, std::size_t{4096},
+              std::size_t{1} << 20}) {
+            SCOPED_TRACE(testing::Message() << entries.size() << " entries, chunk " << chunkBytes);
+            InfoFileWriter writer(entries, chunkBytes);
+            std::string joined;
+            for (std::string_view chunk = writer.NextChunk(); !chunk.empty();
+                 chunk = writer.NextChunk()) {
+                EXPECT_LE(chunk.size(), std::max(chunkBytes, InfoFileWriter::kMinChunkBytes));
+                EXPECT_EQ(chunk.substr(chunk.size() - 2), "\r\n");
+                joined.append(chunk);
+            }
+            EXPECT_EQ(joined, SerializeInfoFile(entries));
+            EXPECT_TRUE(writer.NextChunk().empty());
+        }
+    }
+}
+
 // Whatever was read comes back unchanged through a write and a read, and the
 // written form is stable.
 TEST(InfoFileRoundTrip, ReadWriteReadIsStable) {
@@ -116,6 +144,17 @@ TEST(InfoFileRoundTrip, ReadWriteReadIsStable) {
         const std::string written = SerializeInfoFile(once);
         EXPECT_EQ(ParseInfoFile(written), once);
         EXPECT_EQ(SerializeInfoFile(ParseInfoFile(written)), written);
+    }
+}
+
+TEST(InfoFileReuse, ParsingIntoAnOldListGivesTheSameEntries) {
+    for (const ReadCase& c : ReadCases()) {
+        SCOPED_TRACE(c.name);
+        for (const Entries& old : {Entries{}, Entries{"x"}, Entries(50, std::string(300, 'o'))}) {
+            Entries entries = old;
+            ParseInfoFile(c.bytes, entries);
+            EXPECT_EQ(entries, c.entries);
+        }
     }
 }
 

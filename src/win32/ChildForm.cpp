@@ -32,3 +32,8 @@ void ChildForm::SetVisible(bool visible) {
     }
     form_.SetVisible(visible);
 }
+
+void ChildForm::BringToFront() {
+    if (const HWND hwnd = form_.HandleIfAllocated())
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}

@@ -25,6 +25,8 @@ public:
     bool Visible() const { return form_.Visible(); }
     void SetVisible(bool visible);
     void Invalidate() { form_.Invalidate(); }
+    // Puts the window in front of its siblings.
+    void BringToFront();
 
 protected:
     // Makes the window now when the parent's exists; concrete classes call it

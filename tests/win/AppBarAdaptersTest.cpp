@@ -237,7 +237,6 @@ TEST_F(AppBarWindowTest, DefaultHandlingIsTheWindowsDefault) {
     EXPECT_EQ(window.DefaultHandling(m), 11);
 }
 
-
 namespace {
 
 // A docking window in miniature, the way the real one uses its ports:

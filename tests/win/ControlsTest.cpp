@@ -285,3 +285,29 @@ TEST(KeyFilter, TakenKeysAreNeitherTranslatedNorDispatched) {
     app.ProcessMessages();
     EXPECT_EQ(keys, (std::vector<WPARAM>{VK_F3}));
 }
+
+TEST_F(ControlsTest, ReleaseOutsideIsNoClickButTheLabelKeepsTheMouseMeanwhile) {
+    Label label(form);
+    label.SetBounds(10, 10, 100, 15);
+    std::vector<std::string> events;
+    label.onMouseDown = [&](const MouseEvent&) { events.push_back("down"); };
+    label.onMouseUp = [&](const MouseEvent&) { events.push_back("up"); };
+    label.onClick = [&] { events.push_back("click"); };
+    form.Handle();
+    SendMessageW(label.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(GetCapture(), label.Handle());
+    SendMessageW(label.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(150, 40));
+    EXPECT_NE(GetCapture(), label.Handle());
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(ControlsTest, BringToFrontOrdersSiblings) {
+    Image third(form);
+    Image second(form);
+    Image first(form);
+    form.Handle();
+    second.BringToFront();
+    EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), second.Handle());
+    third.BringToFront();
+    EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), third.Handle());
+}

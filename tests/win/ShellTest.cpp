@@ -6,6 +6,7 @@
 
 #include "Clipboard.h"
 #include "Form.h"
+#include "Shell.h"
 #include "TestSupport.h"
 #include "TrayIcon.h"
 
@@ -69,4 +70,22 @@ TEST_F(ShellTest, TrayIconIsAddedOnceAndRemovedWithItsOwner) {
     again.Remove();
     EXPECT_FALSE(again.Added());
     EXPECT_NE(TrayIcon::TaskbarCreatedMessage(), 0u);
+}
+
+TEST_F(ShellTest, ExecutableFolderHoldsTheExecutable) {
+    const std::wstring folder = ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), L'\\');
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    EXPECT_EQ(std::wstring(path).rfind(folder, 0), 0u);
+}
+
+TEST_F(ShellTest, CenterOnScreenKeepsTheSize) {
+    form.SetBounds(0, 0, 241, 150);
+    form.CenterOnScreen();
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(form.BoundsRect(),
+              (Rect{(w - 241) / 2, (h - 150) / 2, (w - 241) / 2 + 241, (h - 150) / 2 + 150}));
 }

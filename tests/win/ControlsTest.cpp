@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "Button.h"
+#include "Canvas.h"
 #include "Graphics.h"
 #include "Image.h"
 #include "Label.h"
@@ -310,4 +311,30 @@ TEST_F(ControlsTest, BringToFrontOrdersSiblings) {
     EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), second.Handle());
     third.BringToFront();
     EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), third.Handle());
+}
+
+TEST(Canvas, LinesLeaveOutTheirEndPoint) {
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 16;
+    bi.bmiHeader.biHeight = -4;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    UniqueBitmap bmp(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ASSERT_TRUE(bmp);
+    SelectGuard select(dc.get(), bmp.get());
+    RECT all{0, 0, 16, 4};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawSystemColorLine(dc.get(), COLOR_BTNSHADOW, {2, 1}, {10, 1});
+    DrawLine(dc.get(), RGB(255, 0, 0), {3, 0}, {3, 3});
+    const COLORREF shadow = GetNearestColor(dc.get(), GetSysColor(COLOR_BTNSHADOW));
+    for (int x = 0; x < 16; ++x) {
+        SCOPED_TRACE(x);
+        const bool onLine = x >= 2 && x < 10 && x != 3;
+        EXPECT_EQ(GetPixel(dc.get(), x, 1) == shadow, onLine);
+    }
+    EXPECT_EQ(GetPixel(dc.get(), 3, 2), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc.get(), 3, 3), RGB(255, 255, 255));
 }

@@ -22,7 +22,8 @@ public:
     void SetBounds(int left, int top, int width, int height) override {
         form_.SetBounds(left, top, width, height);
     }
-    bool Visible() const { return form_.Visible(); }
+    // The window's own visibility, whatever its parent's.
+    bool Visible() const { return (form_.Style() & WS_VISIBLE) != 0; }
     void SetVisible(bool visible);
     void Invalidate() { form_.Invalidate(); }
     // Puts the window in front of its siblings.

@@ -338,3 +338,15 @@ TEST(Canvas, LinesLeaveOutTheirEndPoint) {
     EXPECT_EQ(GetPixel(dc.get(), 3, 2), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc.get(), 3, 3), RGB(255, 255, 255));
 }
+
+TEST_F(ControlsTest, HiddenPanelIsMadeHiddenAndShownLater) {
+    Panel panel(form);
+    panel.SetVisible(false);
+    EXPECT_FALSE(panel.Visible());
+    form.Handle();
+    ASSERT_NE(panel.Handle(), nullptr);
+    EXPECT_FALSE(GetWindowLongW(panel.Handle(), GWL_STYLE) & WS_VISIBLE);
+    panel.SetVisible(true);
+    EXPECT_TRUE(panel.Visible());
+    EXPECT_TRUE(GetWindowLongW(panel.Handle(), GWL_STYLE) & WS_VISIBLE);
+}

@@ -350,3 +350,30 @@ TEST_F(ControlsTest, HiddenPanelIsMadeHiddenAndShownLater) {
     EXPECT_TRUE(panel.Visible());
     EXPECT_TRUE(GetWindowLongW(panel.Handle(), GWL_STYLE) & WS_VISIBLE);
 }
+
+TEST(Canvas, Frame3DColoursTheSidesAndShrinksTheRectangle) {
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 5;
+    bi.bmiHeader.biHeight = -5;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    UniqueBitmap bmp(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    SelectGuard select(dc.get(), bmp.get());
+    const COLORREF light = RGB(255, 255, 255), dark = RGB(128, 128, 128);
+    const COLORREF back = RGB(0, 0, 0);
+    RECT r{0, 0, 5, 5};
+    Frame3D(dc.get(), r, light, dark);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.right, 4);
+    // L = light, D = dark, . = untouched
+    const char* rows[5] = {"LLLLD", "L...D", "L...D", "L...D", "DDDDD"};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const char c = rows[y][x];
+            EXPECT_EQ(GetPixel(dc.get(), x, y), c == 'L' ? light : c == 'D' ? dark : back);
+        }
+}

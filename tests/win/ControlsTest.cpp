@@ -22,7 +22,7 @@ namespace {
 class ControlsTest : public ::testing::Test {
 protected:
     ControlsTest() : form(report, FormClass{"VontaTestControls"}) {
-        form.SetStyle(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        form.SetStyle(WS_POPUP | WS_CLIPCHILDREN);
         form.SetBounds(40, 40, 300, 300);
     }
 

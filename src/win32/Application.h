@@ -27,6 +27,8 @@ public:
 
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
+    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpFile(const std::string& path) { helpFile_ = path; }
 
     // The window that activations and close requests of the taskbar entry go to.
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
@@ -69,6 +71,7 @@ private:
     void DispatchOne(const MSG& msg);
 
     std::string title_;
+    std::string helpFile_;
     HWND mainWindow_ = nullptr;
     bool terminated_ = false;
     int exitCode_ = 0;

@@ -26,9 +26,16 @@ void ChildForm::CreateWindowIn(HWND parent) {
 }
 
 void ChildForm::SetVisible(bool visible) {
-    if (visible && !form_.HandleAllocated() && !(parent_ && parent_->HandleAllocated())) {
-        form_.SetStyle(form_.Style() | WS_VISIBLE); // shown when it is made
+    if (form_.HandleAllocated()) {
+        form_.SetVisible(visible);
         return;
     }
-    form_.SetVisible(visible);
+    // Until the parent makes the window, only what it is made with.
+    const DWORD style = form_.Style();
+    form_.SetStyle(visible ? style | WS_VISIBLE : style & ~static_cast<DWORD>(WS_VISIBLE));
+}
+
+void ChildForm::BringToFront() {
+    if (const HWND hwnd = form_.HandleIfAllocated())
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

@@ -22,9 +22,12 @@ public:
     void SetBounds(int left, int top, int width, int height) override {
         form_.SetBounds(left, top, width, height);
     }
-    bool Visible() const { return form_.Visible(); }
+    // The window's own visibility, whatever its parent's.
+    bool Visible() const { return (form_.Style() & WS_VISIBLE) != 0; }
     void SetVisible(bool visible);
     void Invalidate() { form_.Invalidate(); }
+    // Puts the window in front of its siblings.
+    void BringToFront();
 
 protected:
     // Makes the window now when the parent's exists; concrete classes call it

@@ -1,6 +1,7 @@
 #include "Control.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <stdexcept>
 
@@ -178,4 +179,35 @@ void Control::ApplyHint() {
 void Control::Invalidate() {
     if (hwnd_)
         InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Control::BringToFront() {
+    if (hwnd_)
+        SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool Control::TrackClick(const WindowMessage& m) {
+    switch (m.msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        pressed_ = true;
+        SetCapture(hwnd_);
+        return false;
+    case WM_LBUTTONUP: {
+        const bool wasPressed = pressed_;
+        pressed_ = false;
+        if (GetCapture() == hwnd_)
+            ReleaseCapture();
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        const POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+        return wasPressed && PtInRect(&r, p);
+    }
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(m.lParam) != hwnd_)
+            pressed_ = false;
+        return false;
+    default:
+        return false;
+    }
 }

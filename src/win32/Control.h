@@ -45,6 +45,8 @@ public:
     // The hint the tooltip shows while the mouse rests on the control.
     void SetHint(Tooltip& tips, const std::string& text);
     void Invalidate();
+    // Puts the control in front of its siblings.
+    void BringToFront();
 
 protected:
     // Makes the window now when the parent's window exists; concrete controls
@@ -56,6 +58,10 @@ protected:
     virtual bool OnMessage(WindowMessage&) { return false; }
     bool HandleReflected(WindowMessage&) override { return false; }
     LRESULT DefaultHandling(const WindowMessage& m);
+    // Follows the left button as a click: the control keeps the mouse while
+    // the button is down, and a click is a release inside the control.
+    // True when m completes a click.
+    bool TrackClick(const WindowMessage& m);
     IErrorReport& Errors() const { return errors_; }
     Form* Parent() const { return parent_; }
 
@@ -77,5 +83,6 @@ private:
     HFONT font_ = nullptr;
     HCURSOR cursor_ = nullptr;
     Tooltip* tips_ = nullptr;
+    bool pressed_ = false;
     std::string hint_;
 };

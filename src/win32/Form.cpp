@@ -244,6 +244,12 @@ void Form::SetHeight(int height) {
     SetBounds(b.Left, b.Top, b.Width(), height);
 }
 
+void Form::CenterOnScreen() {
+    const Rect b = BoundsRect();
+    SetBounds((GetSystemMetrics(SM_CXSCREEN) - b.Width()) / 2,
+              (GetSystemMetrics(SM_CYSCREEN) - b.Height()) / 2, b.Width(), b.Height());
+}
+
 namespace {
 
 // The frame around an empty client area for these styles.

@@ -93,6 +93,8 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
     void SetBounds(int left, int top, int width, int height);
+    // Places a top-level window in the middle of the screen, keeping its size.
+    void CenterOnScreen();
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientSize(int width, int height);

@@ -28,12 +28,23 @@ bool Image::HandleReflected(WindowMessage& m) {
         m.result = TRUE;
         return true;
     }
-    if (m.msg == WM_COMMAND && HIWORD(m.wParam) == STN_CLICKED) {
-        if (onClick)
+    return false;
+}
+
+bool Image::OnMessage(WindowMessage& m) {
+    switch (m.msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_CAPTURECHANGED:
+        TrackClick(m);
+        return m.msg != WM_CAPTURECHANGED;
+    case WM_LBUTTONUP:
+        if (TrackClick(m) && onClick)
             onClick();
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 void Image::Draw(const DRAWITEMSTRUCT& d) const {

@@ -24,6 +24,7 @@ public:
 
 protected:
     bool HandleReflected(WindowMessage& m) override;
+    bool OnMessage(WindowMessage& m) override;
 
 private:
     void Draw(const DRAWITEMSTRUCT& d) const;

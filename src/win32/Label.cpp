@@ -12,19 +12,26 @@ void Label::SetColor(COLORREF color) {
 bool Label::OnMessage(WindowMessage& m) {
     switch (m.msg) {
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        m.result = DefaultHandling(m);
+        TrackClick(m);
         if (onMouseDown)
             onMouseDown(MouseEventOf(m.msg, m.wParam, m.lParam));
         return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        m.result = DefaultHandling(m);
+    case WM_MBUTTONUP: {
+        const bool click = TrackClick(m);
         if (onMouseUp)
             onMouseUp(MouseEventOf(m.msg, m.wParam, m.lParam));
+        if (click && onClick)
+            onClick();
         return true;
+    }
+    case WM_CAPTURECHANGED:
+        TrackClick(m);
+        return false;
     default:
         return false;
     }
@@ -36,11 +43,6 @@ bool Label::HandleReflected(WindowMessage& m) {
         SetTextColor(dc, color_);
         SetBkMode(dc, TRANSPARENT);
         m.result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        return true;
-    }
-    if (m.msg == WM_COMMAND && HIWORD(m.wParam) == STN_CLICKED) {
-        if (onClick)
-            onClick();
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "Panel.h"
 
+#include "Canvas.h"
 #include "Handles.h"
 #include "Text.h"
 
@@ -43,12 +44,14 @@ void Panel::Paint() {
     PaintGuard paint(hwnd);
     RECT r;
     GetClientRect(hwnd, &r);
-    if (outer_ != Bevel::None)
-        DrawEdge(paint.dc(), &r, outer_ == Bevel::Raised ? BDR_RAISEDOUTER : BDR_SUNKENOUTER,
-                 BF_RECT | BF_ADJUST);
-    if (inner_ != Bevel::None)
-        DrawEdge(paint.dc(), &r, inner_ == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENINNER,
-                 BF_RECT | BF_ADJUST);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
+    for (const Bevel b : {outer_, inner_}) {
+        if (b == Bevel::Raised)
+            Frame3D(paint.dc(), r, light, dark);
+        else if (b == Bevel::Lowered)
+            Frame3D(paint.dc(), r, dark, light);
+    }
     const std::wstring caption = Utf8ToWide(SurfaceForm().Caption());
     if (caption.empty())
         return;

@@ -111,3 +111,14 @@ void PopupMenu::Popup(HWND owner, Point screen) {
     if (onClick)
         onClick();
 }
+
+void PopupMenu::PopupFromTray(HWND owner, Point screen) {
+    SetForegroundWindow(owner);
+    const UINT id = Track(owner, screen);
+    PostMessageW(owner, WM_NULL, 0, 0);
+    if (!id)
+        return;
+    auto onClick = Find(id).onClick;
+    if (onClick)
+        onClick();
+}

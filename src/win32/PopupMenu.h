@@ -39,6 +39,10 @@ public:
     UINT Track(HWND owner, Point screen);
     // Track, then runs the chosen item's handler.
     void Popup(HWND owner, Point screen);
+    // Popup for the notification area's icon: the owner comes to the
+    // foreground first, so that the menu closes when the user clicks
+    // elsewhere, and a harmless message follows, so that it closes at once.
+    void PopupFromTray(HWND owner, Point screen);
 
     HMENU Handle() const { return menu_.get(); }
     std::string Caption(UINT id) const;

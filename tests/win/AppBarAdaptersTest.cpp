@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Form.h"
 #include "TestSupport.h"
+#include "Win32AppBarPlatform.h"
 #include "Win32AppBarShell.h"
 #include "Win32AppBarWindow.h"
 #include "Win32SystemInfo.h"
@@ -234,4 +235,87 @@ TEST_F(AppBarWindowTest, DefaultHandlingIsTheWindowsDefault) {
     WindowMessage m{WM_GETTEXTLENGTH, 0, 0, 0};
     form.SetCaption("Kestrova1.4");
     EXPECT_EQ(window.DefaultHandling(m), 11);
+}
+
+namespace {
+
+// A docking window in miniature, the way the real one uses its ports:
+// registers on WM_CREATE, docks on request, unregisters on WM_DESTROY.
+class MiniBar : public IMessageTarget {
+public:
+    explicit MiniBar(AppBarPorts ports) : ports_(ports) {}
+
+    bool HandleMessage(WindowMessage& m) override {
+        if (m.msg == WM_CREATE) {
+            m.result = ports_.window.DefaultHandling(m);
+            AppBarData d = Data(5);
+            registered = ports_.shell.AppBarMessage(ABM_NEW, d) != 0;
+            ports_.window.DeleteSystemMenuItem(SC_MAXIMIZE);
+            return true;
+        }
+        if (m.msg == WM_DESTROY) {
+            AppBarData d = Data(5);
+            ports_.shell.AppBarMessage(ABM_REMOVE, d);
+            return false;
+        }
+        return false;
+    }
+
+    void DockLeft(int width) {
+        AppBarData d = Data(ABE_LEFT);
+        d.rc = {0, 0, ports_.system.GetSystemMetrics(SM_CXSCREEN),
+                ports_.system.GetSystemMetrics(SM_CYSCREEN)};
+        ports_.shell.AppBarMessage(ABM_QUERYPOS, d);
+        d.rc.Right = d.rc.Left + width;
+        ports_.shell.AppBarMessage(ABM_SETPOS, d);
+        ports_.window.SetBounds(d.rc.Left, d.rc.Top, d.rc.Width(), d.rc.Height());
+    }
+
+    bool registered = false;
+
+private:
+    AppBarData Data(std::uint32_t edge) {
+        AppBarData d;
+        d.cbSize = 36;
+        d.hWnd = ports_.window.Handle();
+        d.uCallbackMessage = kCallback;
+        d.uEdge = edge;
+        return d;
+    }
+
+    AppBarPorts ports_;
+};
+
+} // namespace
+
+TEST(AppBarPlatform, ABarOnTheRealShellRegistersDocksAndUnregisters) {
+    Application app("Vonta");
+    Form form(app, FormClass{"VontaTestBar"});
+    form.SetStyle(WS_POPUP | WS_THICKFRAME);
+    form.SetExStyle(WS_EX_TOOLWINDOW);
+    form.SetBounds(297, 126, 350, 298);
+    Win32AppBarPlatform platform(form, app);
+    MiniBar bar(platform.Ports());
+    form.SetTarget(&bar);
+
+    platform.window.Handle(); // the first need creates the window
+    EXPECT_TRUE(bar.registered);
+    bar.DockLeft(45);
+    const int screenH = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(platform.window.WindowRect(), (Rect{0, 0, 45, screenH}));
+
+    // A second bar at the same edge is placed beside the first.
+    Form form2(app, FormClass{"VontaTestBar"});
+    form2.SetStyle(WS_POPUP);
+    Win32AppBarPlatform platform2(form2, app);
+    MiniBar bar2(platform2.Ports());
+    form2.SetTarget(&bar2);
+    platform2.window.Handle();
+    bar2.DockLeft(30);
+    EXPECT_EQ(platform2.window.WindowRect(), (Rect{45, 0, 75, screenH}));
+
+    form.DestroyHandle(); // WM_DESTROY unregisters the first bar
+    bar2.DockLeft(30);
+    EXPECT_EQ(platform2.window.WindowRect(), (Rect{0, 0, 30, screenH}));
+    form2.DestroyHandle();
 }

@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "Button.h"
+#include "Canvas.h"
 #include "Graphics.h"
 #include "Image.h"
 #include "Label.h"
@@ -21,7 +22,7 @@ namespace {
 class ControlsTest : public ::testing::Test {
 protected:
     ControlsTest() : form(report, FormClass{"VontaTestControls"}) {
-        form.SetStyle(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        form.SetStyle(WS_POPUP | WS_CLIPCHILDREN);
         form.SetBounds(40, 40, 300, 300);
     }
 
@@ -284,4 +285,95 @@ TEST(KeyFilter, TakenKeysAreNeitherTranslatedNorDispatched) {
     PostMessageW(form.Handle(), WM_KEYDOWN, VK_F3, 0);
     app.ProcessMessages();
     EXPECT_EQ(keys, (std::vector<WPARAM>{VK_F3}));
+}
+
+TEST_F(ControlsTest, ReleaseOutsideIsNoClickButTheLabelKeepsTheMouseMeanwhile) {
+    Label label(form);
+    label.SetBounds(10, 10, 100, 15);
+    std::vector<std::string> events;
+    label.onMouseDown = [&](const MouseEvent&) { events.push_back("down"); };
+    label.onMouseUp = [&](const MouseEvent&) { events.push_back("up"); };
+    label.onClick = [&] { events.push_back("click"); };
+    form.Handle();
+    SendMessageW(label.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(GetCapture(), label.Handle());
+    SendMessageW(label.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(150, 40));
+    EXPECT_NE(GetCapture(), label.Handle());
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(ControlsTest, BringToFrontOrdersSiblings) {
+    Image third(form);
+    Image second(form);
+    Image first(form);
+    form.Handle();
+    second.BringToFront();
+    EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), second.Handle());
+    third.BringToFront();
+    EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), third.Handle());
+}
+
+TEST(Canvas, LinesLeaveOutTheirEndPoint) {
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 16;
+    bi.bmiHeader.biHeight = -4;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    UniqueBitmap bmp(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ASSERT_TRUE(bmp);
+    SelectGuard select(dc.get(), bmp.get());
+    RECT all{0, 0, 16, 4};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawSystemColorLine(dc.get(), COLOR_BTNSHADOW, {2, 1}, {10, 1});
+    DrawLine(dc.get(), RGB(255, 0, 0), {3, 0}, {3, 3});
+    const COLORREF shadow = GetNearestColor(dc.get(), GetSysColor(COLOR_BTNSHADOW));
+    for (int x = 0; x < 16; ++x) {
+        SCOPED_TRACE(x);
+        const bool onLine = x >= 2 && x < 10 && x != 3;
+        EXPECT_EQ(GetPixel(dc.get(), x, 1) == shadow, onLine);
+    }
+    EXPECT_EQ(GetPixel(dc.get(), 3, 2), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc.get(), 3, 3), RGB(255, 255, 255));
+}
+
+TEST_F(ControlsTest, HiddenPanelIsMadeHiddenAndShownLater) {
+    Panel panel(form);
+    panel.SetVisible(false);
+    EXPECT_FALSE(panel.Visible());
+    form.Handle();
+    ASSERT_NE(panel.Handle(), nullptr);
+    EXPECT_FALSE(GetWindowLongW(panel.Handle(), GWL_STYLE) & WS_VISIBLE);
+    panel.SetVisible(true);
+    EXPECT_TRUE(panel.Visible());
+    EXPECT_TRUE(GetWindowLongW(panel.Handle(), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST(Canvas, Frame3DColoursTheSidesAndShrinksTheRectangle) {
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 5;
+    bi.bmiHeader.biHeight = -5;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    UniqueBitmap bmp(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    SelectGuard select(dc.get(), bmp.get());
+    const COLORREF light = RGB(255, 255, 255), dark = RGB(128, 128, 128);
+    const COLORREF back = RGB(0, 0, 0);
+    RECT r{0, 0, 5, 5};
+    Frame3D(dc.get(), r, light, dark);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.right, 4);
+    // L = light, D = dark, . = untouched
+    const char* rows[5] = {"LLLLD", "L...D", "L...D", "L...D", "DDDDD"};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const char c = rows[y][x];
+            EXPECT_EQ(GetPixel(dc.get(), x, y), c == 'L' ? light : c == 'D' ? dark : back);
+        }
 }

@@ -16,7 +16,7 @@ namespace {
 class ListViewTest : public ::testing::Test {
 protected:
     ListViewTest() : form(report, FormClass{"VontaTestListForm"}), list(form) {
-        form.SetStyle(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        form.SetStyle(WS_POPUP | WS_CLIPCHILDREN);
         form.SetBounds(50, 50, 300, 300);
         list.SetBounds(0, 0, 300, 300);
         list.SetColumnCaption("Content");

@@ -1,6 +1,7 @@
 #include "UfrmAbout.h"
 
 #include "AppSettings.h"
+#include "Shell.h"
 #include "UfrmMain.h"
 #include "VontaVersion.h"
 #include "resource.h"
@@ -64,8 +65,8 @@ TfrmAbout::TfrmAbout(Application& app, TfrmMain& main)
     RECT r{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&r, WS_POPUP | WS_CAPTION, FALSE, WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    form.SetBounds((GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2,
-                   w, h);
+    form.SetBounds(0, 0, w, h);
+    form.CenterOnScreen();
     form.SetTarget(this);
 
     bOK.SetBounds(20, 120, 201, 25);
@@ -136,11 +137,11 @@ void TfrmAbout::bOKClick() {
     FMain.ShowMainWindow();
 }
 
-void TfrmAbout::lWebClick() { FMain.OpenInShell(form.Handle(), std::string(AppSettings::WebAddress)); }
+void TfrmAbout::lWebClick() { ShellOpen(form.Handle(), std::string(AppSettings::WebAddress)); }
 
 void TfrmAbout::lEMailClick() {
-    FMain.OpenInShell(form.Handle(),
-                      std::string(AppSettings::MailtoPrefix) + std::string(AppSettings::MailAddress));
+    ShellOpen(form.Handle(),
+              std::string(AppSettings::MailtoPrefix) + std::string(AppSettings::MailAddress));
 }
 
 void TfrmAbout::SetButtonCaption(std::string_view text) { bOK.SetText(std::string(text)); }

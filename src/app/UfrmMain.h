@@ -26,7 +26,7 @@
 #include "TAppBar.h"
 #include "Timer.h"
 #include "Tooltip.h"
-#include "TrayIcon_win.h"
+#include "TrayIcon.h"
 #include "TrayMessage.h"
 #include "Win32AppBarShell.h"
 #include "Win32AppBarWindow.h"
@@ -108,9 +108,6 @@ public:
     void timeAdverTimer();
     void imgAdver1Click();
     void ApplyLanguage();
-
-    // For the About box and the shell calls.
-    void OpenInShell(HWND owner, const std::string& target);
 
 private:
     // IInfoListView

@@ -2,10 +2,9 @@
 // About box and advertisement panel.
 #include "UfrmMain.h"
 
-#include <shellapi.h>
-
 #include "AppSettings.h"
 #include "HelpFile.h"
+#include "Shell.h"
 #include "Text.h"
 #include "UfrmAbout.h"
 #include "resource.h"
@@ -244,18 +243,13 @@ void TfrmMain::FormPaint() {
     ::FormPaint(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), canvas);
 }
 
-void TfrmMain::OpenInShell(HWND owner, const std::string& target) {
-    // What cannot be opened simply does not open: nothing is reported.
-    ShellExecuteW(owner, L"open", Utf8ToWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
 void TfrmMain::OpenHelp() {
     const auto file = ChooseHelpFile(FExeFolder, [](const std::filesystem::path& f) {
         std::error_code ec;
         return std::filesystem::is_regular_file(f, ec);
     });
-    ShellExecuteW(form.Handle(), L"open", file.wstring().c_str(), nullptr, nullptr,
-                  SW_SHOWNORMAL);
+    // What cannot be opened simply does not open: nothing is reported.
+    ShellOpen(form.Handle(), WideToUtf8(file.wstring()));
 }
 
 void TfrmMain::ShowAbout() {
@@ -276,5 +270,5 @@ void TfrmMain::timeAdverTimer() {
 }
 
 void TfrmMain::imgAdver1Click() {
-    OpenInShell(form.Handle(), std::string(AppSettings::HomePageAddress));
+    ShellOpen(form.Handle(), std::string(AppSettings::HomePageAddress));
 }

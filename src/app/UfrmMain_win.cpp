@@ -134,7 +134,7 @@ TfrmMain::TfrmMain(Application& app)
     };
 
     BuildMenus();
-    FTaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
     app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg); });
 
     FormCreate();
@@ -164,7 +164,8 @@ void TfrmMain::FormCreate() {
     FAdver = TAdverRotation(1, AppSettings::AdverPictureCount);
 
     // Obtaining the handle creates the window, which registers the bar.
-    if (!FTray.Add(form.Handle(), FIconSmall.get())) {
+    if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconSmall.get(),
+                   std::string(AppSettings::TrayTip))) {
         FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
         FApp.Terminate();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The shell's "open" action and the program's own place.
+// The shell's "open" action.
 
 #include <windows.h>
 
@@ -8,5 +8,3 @@
 // Asks the shell to open a document or address (verb "open", no parameters,
 // no working folder, SW_SHOWNORMAL). The outcome is not examined.
 void ShellOpen(HWND owner, const std::string& target); // UTF-8
-// The folder of the executable, with its trailing separator.
-std::wstring ExecutableFolder();

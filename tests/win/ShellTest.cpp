@@ -72,15 +72,6 @@ TEST_F(ShellTest, TrayIconIsAddedOnceAndRemovedWithItsOwner) {
     EXPECT_NE(TrayIcon::TaskbarCreatedMessage(), 0u);
 }
 
-TEST_F(ShellTest, ExecutableFolderHoldsTheExecutable) {
-    const std::wstring folder = ExecutableFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), L'\\');
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    EXPECT_EQ(std::wstring(path).rfind(folder, 0), 0u);
-}
-
 TEST_F(ShellTest, CenterOnScreenKeepsTheSize) {
     form.SetBounds(0, 0, 241, 150);
     form.CenterOnScreen();

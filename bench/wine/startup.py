@@ -4,6 +4,7 @@ Windows program under Wine, against a baseline program, in the same run."""
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -48,6 +49,14 @@ def measure(exe, title, folder_setup):
     return elapsed, peak
 
 
+def floating_record():
+    """The settings record of a floating window at (200, 200) 300 x 300."""
+    head = struct.pack("<I5B3x", 88, 5, 0x1F, 1, 0, 1)
+    ints = struct.pack("<17i", 400, 39, 38, 200, 100, 200, 200, 500, 500, 60, 62, 1024, 768,
+                       45, 44, 512, 384)
+    return head + ints + struct.pack("<B3xi", 2, 0)
+
+
 def main():
     build = sys.argv[1]
     vonta = os.path.join(build, "src", "app", "Vonta.exe")
@@ -57,8 +66,9 @@ def main():
         with open(os.path.join(folder, "info.txt"), "wb") as f:
             f.write(b"".join(b"entry %06d someone@example.com\r\n" % i for i in range(10000)))
 
-    # The main program reads its settings: make every run a later run (no notice).
-    subprocess.run(["wine", "reg", "add", r"HKCU\Software\qelt2000\Vonta14", "/f"],
+    # A stored record makes every run a later run (no first-run notice).
+    subprocess.run(["wine", "reg", "add", r"HKCU\Software\qelt2000\Vonta14", "/ve", "/t",
+                    "REG_BINARY", "/d", floating_record().hex(), "/f"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     base_t, base_m, app_t, app_m = [], [], [], []

@@ -3,6 +3,7 @@
 #include "UfrmMain.h"
 
 #include "AppSettings.h"
+#include "Clipboard.h"
 #include "InfoFile.h"
 #include "Text.h"
 
@@ -147,26 +148,7 @@ void TfrmMain::ListChanged(std::size_t count) {
 }
 
 void TfrmMain::SetAnsiText(std::string_view ansiText) {
-    if (!OpenClipboard(form.Handle()))
-        throw EClipboardError();
-    struct Closer {
-        ~Closer() { CloseClipboard(); }
-    } closer;
-    EmptyClipboard();
-    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, ansiText.size() + 1));
-    if (!block)
-        return;
-    {
-        GlobalLockGuard lock(block.get());
-        if (!lock)
-            return;
-        auto* bytes = static_cast<char*>(lock.get());
-        std::copy(ansiText.begin(), ansiText.end(), bytes);
-        bytes[ansiText.size()] = '\0';
-    }
-    // The clipboard owns the block once it took it.
-    if (SetClipboardData(CF_TEXT, block.get()))
-        block.release();
+    SetClipboardAnsiText(form.Handle(), std::string(ansiText));
 }
 
 std::optional<std::string> TfrmMain::FirstSelectedEntry() {

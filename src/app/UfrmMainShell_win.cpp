@@ -89,12 +89,7 @@ void TfrmMain::TrayCallback(std::intptr_t lParam) {
     case TrayAction::ShowMenu: {
         POINT pt;
         GetCursorPos(&pt);
-        // The documented way for a tray menu: the owner comes to the
-        // foreground first, so a click elsewhere closes the menu, and a
-        // harmless message after it lets the menu's loop end cleanly.
-        SetForegroundWindow(form.Handle());
-        PMTrayIcon.Popup(form.Handle(), Point{pt.x, pt.y});
-        PostMessageW(form.Handle(), WM_NULL, 0, 0);
+        PMTrayIcon.PopupFromTray(form.Handle(), Point{pt.x, pt.y});
         break;
     }
     case TrayAction::None:

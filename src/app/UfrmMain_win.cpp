@@ -18,21 +18,20 @@ constexpr int kDesignLeft = 297, kDesignTop = 126, kDesignWidth = 350, kDesignHe
 
 } // namespace
 
-UniqueFont MainFontNamed(std::string_view name) {
+namespace {
+
+UniqueFont TwelvePixelFont(std::string_view name, BYTE charset) {
     FontSpec spec;
     spec.name = std::string(name);
     spec.height = -12;
-    spec.charset = GB2312_CHARSET;
+    spec.charset = charset;
     return CreateUiFont(spec);
 }
 
-UniqueFont ListFontNamed(std::string_view name) {
-    FontSpec spec;
-    spec.name = std::string(name);
-    spec.height = -12;
-    spec.charset = ANSI_CHARSET;
-    return CreateUiFont(spec);
-}
+} // namespace
+
+UniqueFont MainFontNamed(std::string_view name) { return TwelvePixelFont(name, GB2312_CHARSET); }
+UniqueFont ListFontNamed(std::string_view name) { return TwelvePixelFont(name, ANSI_CHARSET); }
 
 namespace {
 

@@ -288,6 +288,20 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     case WM_CLOSE:
         FormClose();
         return true;
+    case WM_ENDSESSION:
+        // Windows is ending the session: the process goes without its normal
+        // end, so the list and the settings are written now, quietly.
+        if (m.wParam) {
+            try {
+                if (FListLoaded || FInfo.Count() != 0)
+                    PMInfo_SaveClick();
+                if (FSettingsRead)
+                    WriteSettings();
+            } catch (const std::exception&) {
+                // Nobody can be told while the session ends.
+            }
+        }
+        return true;
     case WM_SIZE:
         FormResize();
         break;

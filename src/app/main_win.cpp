@@ -29,6 +29,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
 
     Application app{std::string(AppSettings::ApplicationTitle)};
+    app.SetHelpFile(std::string(AppSettings::ApplicationHelpFile));
     int exitCode = 0;
     {
         auto frmMain = std::make_unique<TfrmMain>(app);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -85,6 +86,9 @@ void BM_LoadIntoEmptyList(benchmark::State& state) {
         benchmark::DoNotOptimize(list.Count());
         state.PauseTiming();
         list.Clear();
+        // Hand the freed entries back now, as a fresh process has none to sort
+        // out: otherwise the next load pays for this one's clean-up.
+        ::malloc_trim(0);
         state.ResumeTiming();
     }
 }

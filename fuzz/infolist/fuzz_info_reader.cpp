@@ -1,6 +1,7 @@
 // Any bytes as info.txt: the reader neither crashes nor hangs, gives entries
-// that a line can hold, agrees with a byte-at-a-time reading of the rules, and
-// what it read survives a save and a load unchanged.
+// that a line can hold, agrees with a byte-at-a-time reading of the rules and
+// with itself when the bytes come in pieces, and what it read survives a save
+// and a load unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(entry.find('\x1A') == std::string::npos);
     }
     Check(entries == ReadByteByByte(bytes));
+
+    // Read in pieces as a load does, split where the first byte says, into a
+    // list that holds entries already.
+    if (!bytes.empty()) {
+        const std::size_t piece = 1 + static_cast<unsigned char>(bytes.front()) % 64;
+        std::vector<std::string> pieced(3, std::string(300, 'o'));
+        InfoFileReader reader(pieced);
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            if (!reader.Feed(bytes.substr(at, piece), bytes.size())) {
+                break;
+            }
+        }
+        reader.Finish();
+        Check(pieced == entries);
+    }
 
     const std::string saved = SerializeInfoFile(entries);
     Check(ParseInfoFile(saved) == entries);

@@ -9,15 +9,26 @@ std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
 void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
     // Emptied before anything can fail, so a failed load never shows stale
     // entries. The old entries' strings are refilled rather than freed and
-    // allocated again; after a failure they simply go.
+    // allocated again.
     std::vector<std::string> entries = list.TakeEntries();
     const std::filesystem::path path = InfoFilePath(exeFolder);
-    if (files.IsFile(path)) {
-        ParseInfoFile(files.ReadAll(path), entries);
-        list.Assign(std::move(entries));
-    } else {
+    if (!files.IsFile(path)) {
         files.CreateEmpty(path);
+        return;
     }
+    InfoFileReader reader(entries);
+    try {
+        files.Read(path, [&reader](std::string_view chunk, std::uint64_t fileSize) {
+            return reader.Feed(chunk, fileSize);
+        });
+    } catch (...) {
+        // The lines read before the failure stay in the list.
+        reader.Abandon();
+        list.Assign(std::move(entries));
+        throw;
+    }
+    reader.Finish();
+    list.Assign(std::move(entries));
 }
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,

@@ -12,8 +12,7 @@ inline constexpr const char* kInfoFileName = "info.txt";
 std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder);
 
 // Empties the list first, then fills it from the file. A missing file is
-// created empty. The file is read whole before any entry is added, so after a
-// failure the list is empty.
+// created empty. After a failure the list holds the lines read before it.
 void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder);
 
 // Replaces the file's content by the list's entries; the list is not changed.

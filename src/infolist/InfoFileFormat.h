@@ -14,6 +14,7 @@
 // give no bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,35 @@ std::vector<std::string> ParseInfoFile(std::string_view bytes);
 // reload of a large list then allocates next to nothing.
 void ParseInfoFile(std::string_view bytes, std::vector<std::string>& entries);
 std::string SerializeInfoFile(std::span<const std::string> entries);
+
+// The reading rules over content that arrives in pieces, split anywhere, so a
+// load never holds a copy of the whole file. Entries go into `entries`, whose
+// strings are reused where they exist.
+class InfoFileReader {
+public:
+    explicit InfoFileReader(std::vector<std::string>& entries);
+
+    // Reads a piece. False once the data has ended (a 1A was met): the rest
+    // need not be read. `totalBytes`, the file's size if known, lets the list
+    // be allocated once, estimated from the lines of the first piece.
+    bool Feed(std::string_view chunk, std::uint64_t totalBytes = 0);
+    // The file's end: a last line without a line end gives its entry.
+    void Finish();
+    // Reading failed: only the lines read to their end are kept.
+    void Abandon();
+
+private:
+    void Emit(const char* bytes, std::size_t length);
+    void KeepPartial(const char* bytes, std::size_t length);
+
+    std::vector<std::string>& entries_;
+    std::size_t filled_ = 0;
+    std::uint64_t fed_ = 0;
+    std::string partial_; // the start of a line that goes on in the next piece
+    bool inLine_ = false;
+    bool afterCR_ = false;
+    bool ended_ = false;
+};
 
 // The same bytes as SerializeInfoFile, handed out in pieces of at most
 // `chunkBytes` that end at a line end, so a save never holds a second copy of

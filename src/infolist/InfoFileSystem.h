@@ -2,12 +2,18 @@
 // What loading and saving info.txt need of the file system. Every failure is
 // raised as EInOutError with the Windows error code, at the call that failed.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "InfoFileError.h"
+
+// Takes the content of a file piece by piece, each valid only during the
+// call, with the file's size as found on opening (a hint); returns false when
+// it needs no more.
+using ContentSink = std::function<bool(std::string_view chunk, std::uint64_t fileSize)>;
 
 // Hands out new content piece by piece; an empty piece ends it. Each piece
 // stays valid until the next call.
@@ -19,8 +25,9 @@ public:
 
     // True for an existing file; false for a folder or nothing.
     virtual bool IsFile(const std::filesystem::path& file) = 0;
-    // The whole content, read while others may read the file but not write it.
-    virtual std::string ReadAll(const std::filesystem::path& file) = 0;
+    // Reads the content from the start into `sink`, in pieces, while others
+    // may read the file but not write it.
+    virtual void Read(const std::filesystem::path& file, const ContentSink& sink) = 0;
     // Creates the file empty, or empties it if it appeared meanwhile.
     virtual void CreateEmpty(const std::filesystem::path& file) = 0;
     // Makes the chunks' bytes the file's content in one step: it is written to a
@@ -36,7 +43,7 @@ public:
 class SystemInfoFileSystem final : public IInfoFileSystem {
 public:
     bool IsFile(const std::filesystem::path& file) override;
-    std::string ReadAll(const std::filesystem::path& file) override;
+    void Read(const std::filesystem::path& file, const ContentSink& sink) override;
     void CreateEmpty(const std::filesystem::path& file) override;
     void ReplaceContent(const std::filesystem::path& file, const ContentChunks& nextChunk) override;
 };

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ constexpr int kDiskFull = 112;
 constexpr int kFileTooLarge = 223;
 
 enum class Step { Open, Create, Read, Write };
+
+constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 
 // With O_CREAT, ENOENT can only mean a missing folder: Windows says "path not found".
 int WindowsCode(int error, Step step) {
@@ -132,7 +135,7 @@ bool SystemInfoFileSystem::IsFile(const std::filesystem::path& file) {
     return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::string SystemInfoFileSystem::ReadAll(const std::filesystem::path& file) {
+void SystemInfoFileSystem::Read(const std::filesystem::path& file, const ContentSink& sink) {
     Fd fd = OpenOrFail(file, O_RDONLY, Step::Open);
     struct stat status {};
     if (::fstat(fd.Get(), &status) != 0) {
@@ -141,35 +144,24 @@ std::string SystemInfoFileSystem::ReadAll(const std::filesystem::path& file) {
     if (S_ISDIR(status.st_mode)) {
         Fail(EISDIR, Step::Open);
     }
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t filled = 0;
-    // The size is only a hint: read until the end. The last, small read
-    // confirms the end without growing the buffer that holds the whole file.
-    char probe[4096];
+    // One piece-sized buffer, reused: a large file is never held whole.
+    std::vector<char> buffer(kReadChunkBytes);
     for (;;) {
-        const bool full = filled == bytes.size();
-        char* target = full ? probe : bytes.data() + filled;
-        const std::size_t room = full ? sizeof(probe) : bytes.size() - filled;
-        const ssize_t got = ::read(fd.Get(), target, room);
+        const ssize_t got = ::read(fd.Get(), buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             Fail(errno, Step::Read);
         }
-        if (got == 0) {
+        if (got == 0 || !sink({buffer.data(), static_cast<std::size_t>(got)},
+                              static_cast<std::uint64_t>(status.st_size))) {
             break;
         }
-        if (full) {
-            bytes.append(probe, static_cast<std::size_t>(got));
-        }
-        filled += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
     if (const int error = fd.Close(); error != 0) {
         Fail(error, Step::Read);
     }
-    return bytes;
 }
 
 void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {

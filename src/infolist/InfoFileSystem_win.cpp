@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,8 +52,9 @@ private:
     throw EInOutError(static_cast<int>(code));
 }
 
-// WriteFile and ReadFile take at most a DWORD at a time.
+// WriteFile takes at most a DWORD at a time.
 constexpr std::size_t kMaxChunk = 1u << 30;
+constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 
 DWORD WriteAll(HANDLE file, std::string_view bytes) noexcept {
     while (!bytes.empty()) {
@@ -93,7 +95,7 @@ bool SystemInfoFileSystem::IsFile(const std::filesystem::path& file) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string SystemInfoFileSystem::ReadAll(const std::filesystem::path& file) {
+void SystemInfoFileSystem::Read(const std::filesystem::path& file, const ContentSink& sink) {
     FileHandle in(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in) {
@@ -103,33 +105,21 @@ std::string SystemInfoFileSystem::ReadAll(const std::filesystem::path& file) {
     if (!::GetFileSizeEx(in.Get(), &size)) {
         Fail(::GetLastError());
     }
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t filled = 0;
-    // The size is only a hint: read until the end. The last, small read
-    // confirms the end without growing the buffer that holds the whole file.
-    char probe[4096];
+    // One piece-sized buffer, reused: a large file is never held whole.
+    std::vector<char> buffer(kReadChunkBytes);
     for (;;) {
-        const bool full = filled == bytes.size();
-        char* target = full ? probe : bytes.data() + filled;
-        const auto room =
-            static_cast<DWORD>(full ? sizeof(probe) : std::min(bytes.size() - filled, kMaxChunk));
         DWORD got = 0;
-        if (!::ReadFile(in.Get(), target, room, &got, nullptr)) {
+        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                        nullptr)) {
             Fail(::GetLastError());
         }
-        if (got == 0) {
+        if (got == 0 || !sink({buffer.data(), got}, static_cast<std::uint64_t>(size.QuadPart))) {
             break;
         }
-        if (full) {
-            bytes.append(probe, got);
-        }
-        filled += got;
     }
-    bytes.resize(filled);
     if (const DWORD code = in.Close(); code != 0) {
         Fail(code);
     }
-    return bytes;
 }
 
 void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {

@@ -37,6 +37,31 @@ InfoMenuEnabling PMInfoPopup(const IInfoListView& view) {
     return enabling;
 }
 
+std::optional<InfoMenuItem> InfoMenuItemForKey(unsigned virtualKey, bool ctrl) noexcept {
+    // Virtual-key codes as Windows numbers them; letters are their capitals.
+    constexpr unsigned kInsert = 0x2D;
+    constexpr unsigned kDelete = 0x2E;
+    constexpr unsigned kF1 = 0x70;
+    constexpr unsigned kF2 = 0x71;
+    struct Shortcut {
+        unsigned key;
+        bool ctrl;
+        InfoMenuItem item;
+    };
+    constexpr Shortcut kShortcuts[] = {
+        {'C', true, InfoMenuItem::Clip},    {kF2, false, InfoMenuItem::Modify},
+        {kInsert, true, InfoMenuItem::Ins}, {kDelete, true, InfoMenuItem::Del},
+        {'S', true, InfoMenuItem::Save},    {'L', true, InfoMenuItem::Load},
+        {kF1, false, InfoMenuItem::Help},
+    };
+    for (const Shortcut& shortcut : kShortcuts) {
+        if (shortcut.key == virtualKey && shortcut.ctrl == ctrl) {
+            return shortcut.item;
+        }
+    }
+    return std::nullopt;
+}
+
 void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard) {
     if (view.SelectionCount() != 1) {
         return;

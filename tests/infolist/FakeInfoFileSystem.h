@@ -16,21 +16,34 @@ public:
     std::set<std::filesystem::path> folders;
     std::map<std::filesystem::path, std::string> files;
 
+    std::size_t readPieceBytes = 7;
     std::optional<int> readFailure;
+    int failAfterPieces = 0;
     std::optional<int> createFailure;
     std::optional<int> replaceFailure;
 
     bool IsFile(const std::filesystem::path& file) override { return files.contains(file); }
 
-    std::string ReadAll(const std::filesystem::path& file) override {
-        if (readFailure) {
+    // Hands the content over in pieces of readPieceBytes; a planned read
+    // failure comes after failAfterPieces pieces.
+    void Read(const std::filesystem::path& file, const ContentSink& sink) override {
+        if (readFailure && failAfterPieces == 0) {
             throw EInOutError(*readFailure);
         }
         const auto found = files.find(file);
         if (found == files.end()) {
             throw EInOutError(FolderExists(file) ? 2 : 3);
         }
-        return found->second;
+        const std::string_view content = found->second;
+        int pieces = 0;
+        for (std::size_t at = 0; at < content.size(); at += readPieceBytes) {
+            if (!sink(content.substr(at, readPieceBytes), content.size())) {
+                return;
+            }
+            if (readFailure && ++pieces == failAfterPieces) {
+                throw EInOutError(*readFailure);
+            }
+        }
     }
 
     void CreateEmpty(const std::filesystem::path& file) override { Write(file, {}, createFailure); }

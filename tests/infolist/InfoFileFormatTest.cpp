@@ -107,6 +107,40 @@ TEST_P(WriteInfoFile, GivesBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, WriteInfoFile, testing::ValuesIn(WriteCases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A load reads the file in pieces: any split gives the same entries.
+TEST(InfoFileReaderTest, AnySplitGivesTheSameEntries) {
+    for (const ReadCase& c : ReadCases()) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+            Entries entries;
+            InfoFileReader reader(entries);
+            // The file's size lets the first piece estimate the list's size.
+            const std::string_view bytes = c.bytes;
+            if (reader.Feed(bytes.substr(0, split), bytes.size())) {
+                reader.Feed(bytes.substr(split), bytes.size());
+            }
+            reader.Finish();
+            EXPECT_EQ(entries, c.entries) << "split at " << split;
+        }
+        Entries entries(3, "old");
+        InfoFileReader reader(entries);
+        for (const char byte : c.bytes) {
+            reader.Feed(std::string_view(&byte, 1));
+        }
+        reader.Finish();
+        EXPECT_EQ(entries, c.entries) << "byte by byte";
+    }
+}
+
+TEST(InfoFileReaderTest, AbandonKeepsOnlyLinesReadToTheirEnd) {
+    Entries entries;
+    InfoFileReader reader(entries);
+    reader.Feed("one\r\ntwo\r");
+    reader.Feed("\nthr");
+    reader.Abandon();
+    EXPECT_EQ(entries, (Entries{"one", "two"}));
+}
+
 // The pieces a save writes add up to the same bytes, each piece ending at a
 // line end, whatever the piece size.
 TEST(InfoFileWriterTest, ChunksAddUpToTheSerializedBytes) {

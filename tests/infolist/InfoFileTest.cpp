@@ -59,7 +59,17 @@ TEST_F(InfoFileTest, LoadOfMissingFileEmptiesListAndCreatesEmptyFile) {
     EXPECT_EQ(files.files[kInfoPath], "");
 }
 
-TEST_F(InfoFileTest, FailedReadLeavesListEmptyAndCarriesCode) {
+TEST_F(InfoFileTest, FailedReadKeepsTheLinesReadBeforeIt) {
+    files.files[kInfoPath] = "a\r\nb\r\ncut here";
+    files.readPieceBytes = 6;
+    files.readFailure = 112;
+    files.failAfterPieces = 2;
+    const EInOutError error = CaughtError([&] { LoadInfoFile(list, files, kExeFolder); });
+    EXPECT_EQ(error.ErrorCode(), 112);
+    EXPECT_EQ(list, InfoList({"a", "b"}));
+}
+
+TEST_F(InfoFileTest, FailedOpenLeavesListEmptyAndCarriesCode) {
     files.files[kInfoPath] = "a\r\n";
     files.readFailure = 32;
     const EInOutError error = CaughtError([&] { LoadInfoFile(list, files, kExeFolder); });

@@ -216,6 +216,33 @@ TEST(EnablingRule, SelectionEnablesCopyModifyDelete) {
     }
 }
 
+TEST(ShortcutKeys, MapToTheirItemsOnlyWithTheRightModifier) {
+    struct Case {
+        unsigned key;
+        bool ctrl;
+        std::optional<InfoMenuItem> item;
+    };
+    const Case cases[] = {
+        {'C', true, InfoMenuItem::Clip},
+        {0x71, false, InfoMenuItem::Modify},
+        {0x2D, true, InfoMenuItem::Ins},
+        {0x2E, true, InfoMenuItem::Del},
+        {'S', true, InfoMenuItem::Save},
+        {'L', true, InfoMenuItem::Load},
+        {0x70, false, InfoMenuItem::Help},
+        // Without Ctrl these keys belong to the edit field or the list.
+        {'C', false, std::nullopt},
+        {0x2E, false, std::nullopt},
+        {0x2D, false, std::nullopt},
+        {0x71, true, std::nullopt},
+        {'V', true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << (c.ctrl ? " with Ctrl" : ""));
+        EXPECT_EQ(InfoMenuItemForKey(c.key, c.ctrl), c.item);
+    }
+}
+
 TEST(InPlaceEdit, AcceptsUpTo255BytesExactlyAsTyped) {
     for (const std::string& text :
          {std::string(), std::string("  spaced  "), std::string(255, 'x')}) {

@@ -72,46 +72,29 @@ bool TfrmMain::ShortcutKey(const MSG& msg) {
     const bool alt = GetKeyState(VK_MENU) < 0;
     if (alt || shift)
         return false;
-    UINT item = 0;
-    void (TfrmMain::*command)() = nullptr;
-    switch (msg.wParam) {
-    case 'C':
-        if (ctrl)
-            item = PMInfo_Clip, command = &TfrmMain::PMInfo_ClipClick;
-        break;
-    case VK_F2:
-        if (!ctrl)
-            item = PMInfo_Modify, command = &TfrmMain::PMInfo_ModifyClick;
-        break;
-    case VK_INSERT:
-        if (ctrl)
-            item = PMInfo_Ins, command = &TfrmMain::PMInfo_InsClick;
-        break;
-    case VK_DELETE:
-        if (ctrl)
-            item = PMInfo_Del, command = &TfrmMain::PMInfo_DelClick;
-        break;
-    case 'S':
-        if (ctrl)
-            item = PMInfo_Save, command = &TfrmMain::PMInfo_SaveClick;
-        break;
-    case 'L':
-        if (ctrl)
-            item = PMInfo_Load, command = &TfrmMain::PMInfo_LoadClick;
-        break;
-    case VK_F1:
-        if (!ctrl)
-            item = PMInfo_Help, command = &TfrmMain::OpenHelp;
-        break;
-    default:
-        break;
-    }
-    if (!command)
+    const auto item = InfoMenuItemForKey(static_cast<unsigned>(msg.wParam), ctrl);
+    if (!item)
         return false;
+    struct Binding {
+        UINT id;
+        void (TfrmMain::*command)();
+    };
+    const Binding b = [&]() -> Binding {
+        switch (*item) {
+        case InfoMenuItem::Clip: return {PMInfo_Clip, &TfrmMain::PMInfo_ClipClick};
+        case InfoMenuItem::Modify: return {PMInfo_Modify, &TfrmMain::PMInfo_ModifyClick};
+        case InfoMenuItem::Ins: return {PMInfo_Ins, &TfrmMain::PMInfo_InsClick};
+        case InfoMenuItem::Del: return {PMInfo_Del, &TfrmMain::PMInfo_DelClick};
+        case InfoMenuItem::Save: return {PMInfo_Save, &TfrmMain::PMInfo_SaveClick};
+        case InfoMenuItem::Load: return {PMInfo_Load, &TfrmMain::PMInfo_LoadClick};
+        case InfoMenuItem::Help: break;
+        }
+        return {PMInfo_Help, &TfrmMain::OpenHelp};
+    }();
     PMInfoPopup();
-    if (PMInfo.Enabled(item)) {
+    if (PMInfo.Enabled(b.id)) {
         try {
-            (this->*command)();
+            (this->*b.command)();
         } catch (const std::exception& e) {
             FApp.ReportError(e.what());
         }

@@ -7,6 +7,7 @@
 //   winquery menus                        items of every open popup menu
 //   winquery sysmenu <class|-> <title|->  command ids left in the system menu
 //   winquery clipboard                    CF_TEXT and CF_UNICODETEXT as hex
+//   winquery clearclipboard               empties the clipboard
 //   winquery post <class|-> <title|-> <msg> <wparam> <lparam>
 #include <windows.h>
 
@@ -151,8 +152,21 @@ int Clipboard() {
     return 0;
 }
 
+int ClearClipboard() {
+    for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
+        if (attempt == 50) {
+            std::printf("error=cannot open clipboard\n");
+            return 1;
+        }
+        Sleep(20);
+    }
+    EmptyClipboard();
+    CloseClipboard();
+    return 0;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|post ...\n");
+    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|clearclipboard|post ...\n");
     return 2;
 }
 
@@ -164,6 +178,8 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "clipboard")
         return Clipboard();
+    if (cmd == "clearclipboard")
+        return ClearClipboard();
     if (cmd == "menus") {
         EnumWindows(PrintPopupMenu, 0);
         return 0;

@@ -7,7 +7,7 @@ import os
 import subprocess
 import time
 
-from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase, fields, gbk)
+from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase, fields, gbk, record)
 from vonta_e2e import (ARTIFACTS, build_path, find_windows, reg_key_exists, reg_query_binary, run,
                        screenshot, wait_until, wait_window, window_info)
 
@@ -68,6 +68,29 @@ class LifecycleScenario(VontaCase):
         self.assertEqual(self.quit_from_menu(by_click=True), 0)
         self.assertEqual(self.info_bytes(second), INFO)
         self.assertEqual(reg_query_binary(SETTINGS_KEY), rec)
+
+    def test_a_second_instance_leaves_the_running_one_alone(self):
+        first = self.start_vonta(info=INFO, settings=record(float_rect=(150, 120, 450, 420)))
+        rec = reg_query_binary(SETTINGS_KEY)
+        before = window_info(MAIN_CLASS)
+        self.assertEqual(before["rect"], (150, 120, 450, 420))
+
+        # Another copy in a folder of its own: it must write nothing there
+        # either, not even an empty info.txt.
+        other = self.program(build_path("src", "app", "Vonta.exe"))
+        started = time.monotonic()
+        other.start()
+        self.assertEqual(other.wait(timeout=10), 0)
+        self.assertLess(time.monotonic() - started, 5.0)
+        self.assertFalse(os.path.exists(other.path("info.txt")))
+        self.assertEqual(len(find_windows(TITLE_ZH, visible=False)), 1)
+
+        self.assertTrue(first.running())
+        self.assertEqual(window_info(MAIN_CLASS)["rect"], before["rect"])
+        self.assertEqual(reg_query_binary(SETTINGS_KEY), rec)
+        self.assertEqual(self.info_bytes(first), INFO)
+        # The running one still answers: its list is whole.
+        self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
 
     def keep_screenshot(self):
         path = screenshot("vonta-main-full")

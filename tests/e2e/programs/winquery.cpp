@@ -88,11 +88,22 @@ int Window(HWND w) {
     return 0;
 }
 
+// GetWindowText of another process's window gives only its caption; an edit
+// field keeps its text itself, which WM_GETTEXT asks for.
+std::string ControlText(HWND w) {
+    wchar_t buf[1024] = {};
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                             2000, &n))
+        return WindowText(w);
+    return Utf8(std::wstring(buf, static_cast<size_t>(n)));
+}
+
 BOOL CALLBACK PrintChild(HWND w, LPARAM) {
     RECT r;
     GetWindowRect(w, &r);
     std::printf("child=%s|%ld,%ld,%ld,%ld|%d|%s\n", ClassOf(w).c_str(), r.left, r.top, r.right,
-                r.bottom, IsWindowVisible(w) ? 1 : 0, WindowText(w).c_str());
+                r.bottom, IsWindowVisible(w) ? 1 : 0, ControlText(w).c_str());
     return TRUE;
 }
 

@@ -3,10 +3,11 @@ place (Escape keeps the text, Enter takes the new one), copy, delete, save
 and load with their short-cut keys, and commands from the list's own menu.
 Results are read from info.txt, the clipboard and the real edit field."""
 
+import time
 import unittest
 
 from vonta_app import CHINESE, NEW_ENTRY, VontaCase, edit_field, gbk
-from vonta_e2e import clipboard, wait_until, winquery
+from vonta_e2e import clipboard, move_to, wait_until, winquery, xdotool
 
 A, B, C = b"alpha", gbk("北京"), b"charlie"
 NEW = gbk(NEW_ENTRY)
@@ -90,6 +91,31 @@ class CommandsScenario(VontaCase):
         text, unicode = clipboard()
         self.assertEqual((text, unicode), (C, "charlie"))
 
+        # Two entries selected: Ctrl+C leaves the clipboard alone, a
+        # double-click copies the upper one.
+        self.select(0)
+        self.main.key("shift+Down")
+        winquery("clearclipboard")
+        self.main.key("ctrl+c")
+        time.sleep(0.5)
+        self.assertEqual(clipboard(), (None, None))
+        x, y = self.row_point(1)
+        move_to(x, y)
+        xdotool("keydown", "shift")
+        xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        xdotool("keyup", "shift")
+        self.assertEqual(wait_until(lambda: clipboard()[0], what="copy by double-click"), A)
+
+    def test_ctrl_c_in_an_open_edit_copies_the_stored_text(self):
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True, "北京")
+        self.main.type("xyz")
+        self.assertEqual(self.copy_selected(), B)
+        self.main.key("Escape")
+        self.wait_edit(False)
+        self.assertSaved(A, B, C)
+
     def test_load_discards_changes_and_save_writes_them(self):
         self.select(0)
         self.main.key("ctrl+Delete")
@@ -102,7 +128,7 @@ class CommandsScenario(VontaCase):
         # A right-click on a row selects it and opens PMInfo.
         self.click_row(2, button=3)
         wait_until(lambda: dict(winquery("menus")).get("menu"), what="the list menu")
-        # Down walks the enabled items: copy first (the default item).
+        # Down walks the items, the separators skipped: copy first (the default item).
         winquery("clearclipboard")
         self.main.key("Down")
         self.main.key("Return")
@@ -116,6 +142,33 @@ class CommandsScenario(VontaCase):
         self.main.key("Return")
         self.assertSaved(B, C)
 
+    def test_the_list_menu_without_a_selection(self):
+        # Copy, the first item, is disabled with nothing selected: choosing
+        # it does nothing.
+        winquery("clearclipboard")
+        self.click_row(8, button=3)
+        self.wait_menu()
+        self.main.key("Down")
+        self.main.key("Return")
+        time.sleep(0.5)
+        self.assertEqual(clipboard(), (None, None))
+        self.assertIsNone(edit_field())
+        self.main.key("Escape")
+        self.wait_menu(False)
+        # Insert, always enabled, is the third item: the new entry at the end.
+        self.click_row(8, button=3)
+        self.wait_menu()
+        for _ in range(3):
+            self.main.key("Down")
+        self.main.key("Return")
+        self.wait_edit(True, NEW_ENTRY)
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertSaved(A, B, C, NEW)
+
+    def wait_menu(self, open_=True):
+        wait_until(lambda: bool(dict(winquery("menus")).get("menu")) == open_,
+                   what="the list menu " + ("open" if open_ else "closed"))
 
 if __name__ == "__main__":
     unittest.main()

@@ -75,15 +75,28 @@ class Window:
         xdotool("type", "--delay", "30", text)
 
 
+def pointer():
+    out = xdotool("getmouselocation", "--shell")
+    vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(vals["X"]), int(vals["Y"])
+
+
+def move_to(x, y):
+    """Moves the pointer and waits until it is there. xdotool's --sync waits
+    for a motion, which never comes when the pointer is there already."""
+    if pointer() != (x, y):
+        xdotool("mousemove", "--sync", x, y)
+
+
 def click_at(x, y, button=1, repeat=1):
-    xdotool("mousemove", "--sync", x, y)
+    move_to(x, y)
     time.sleep(0.05)
     xdotool("click", "--repeat", repeat, "--delay", 80, button)
 
 
 def drag(x0, y0, x1, y1, steps=8, button=1, hold_keys=()):
     """Press at (x0, y0), move in steps to (x1, y1) and release, as a hand would."""
-    xdotool("mousemove", "--sync", x0, y0)
+    move_to(x0, y0)
     for k in hold_keys:
         xdotool("keydown", k)
     xdotool("mousedown", button)

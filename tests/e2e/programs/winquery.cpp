@@ -7,6 +7,7 @@
 //   winquery menus                        items of every open popup menu
 //   winquery sysmenu <class|-> <title|->  command ids left in the system menu
 //   winquery clipboard                    CF_TEXT and CF_UNICODETEXT as hex
+//   winquery clearclipboard               empties the clipboard
 //   winquery post <class|-> <title|-> <msg> <wparam> <lparam>
 #include <windows.h>
 
@@ -87,11 +88,22 @@ int Window(HWND w) {
     return 0;
 }
 
+// GetWindowText of another process's window gives only its caption; an edit
+// field keeps its text itself, which WM_GETTEXT asks for.
+std::string ControlText(HWND w) {
+    wchar_t buf[1024] = {};
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                             2000, &n))
+        return WindowText(w);
+    return Utf8(std::wstring(buf, static_cast<size_t>(n)));
+}
+
 BOOL CALLBACK PrintChild(HWND w, LPARAM) {
     RECT r;
     GetWindowRect(w, &r);
     std::printf("child=%s|%ld,%ld,%ld,%ld|%d|%s\n", ClassOf(w).c_str(), r.left, r.top, r.right,
-                r.bottom, IsWindowVisible(w) ? 1 : 0, WindowText(w).c_str());
+                r.bottom, IsWindowVisible(w) ? 1 : 0, ControlText(w).c_str());
     return TRUE;
 }
 
@@ -151,8 +163,21 @@ int Clipboard() {
     return 0;
 }
 
+int ClearClipboard() {
+    for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
+        if (attempt == 50) {
+            std::printf("error=cannot open clipboard\n");
+            return 1;
+        }
+        Sleep(20);
+    }
+    EmptyClipboard();
+    CloseClipboard();
+    return 0;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|post ...\n");
+    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|clearclipboard|post ...\n");
     return 2;
 }
 
@@ -164,6 +189,8 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "clipboard")
         return Clipboard();
+    if (cmd == "clearclipboard")
+        return ClearClipboard();
     if (cmd == "menus") {
         EnumWindows(PrintPopupMenu, 0);
         return 0;

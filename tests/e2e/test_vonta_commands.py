@@ -1,0 +1,174 @@
+"""The list commands of Vonta.exe as a person uses them: insert, edit in
+place (Escape keeps the text, Enter takes the new one), copy, delete, save
+and load with their short-cut keys, and commands from the list's own menu.
+Results are read from info.txt, the clipboard and the real edit field."""
+
+import time
+import unittest
+
+from vonta_app import CHINESE, NEW_ENTRY, VontaCase, edit_field, gbk
+from vonta_e2e import clipboard, move_to, wait_until, winquery, xdotool
+
+A, B, C = b"alpha", gbk("北京"), b"charlie"
+NEW = gbk(NEW_ENTRY)
+
+
+def file_of(*entries):
+    return b"".join(e + b"\r\n" for e in entries)
+
+
+@unittest.skipUnless(CHINESE, "locale zh_CN.UTF-8 is not generated (the ANSI code page must be 936)")
+class CommandsScenario(VontaCase):
+    def setUp(self):
+        super().setUp()
+        self.start_vonta(info=file_of(A, B, C))
+
+    def assertSaved(self, *entries):
+        self.main.key("ctrl+s")
+        want = file_of(*entries)
+        try:
+            wait_until(lambda: self.info_bytes() == want, timeout=5, what="info.txt after Ctrl+S")
+        except AssertionError:
+            self.assertEqual(self.info_bytes(), want)
+
+    def wait_edit(self, open_, text=None):
+        """The open edit field's (rect, text), once it shows text if given."""
+        if open_:
+            try:
+                return wait_until(lambda: (lambda e: e if e and text in (None, e[1]) else None)(edit_field()),
+                                  timeout=3, what="the edit field to open")
+            except AssertionError:
+                self.assertEqual(edit_field(), text)
+        return wait_until(lambda: edit_field() is None, what="the edit field to close")
+
+    def test_insert_edit_and_delete_with_short_cuts(self):
+        # A click below the last row leaves nothing selected.
+        self.click_row(8)
+        self.main.key("ctrl+Insert")
+        rect, _ = self.wait_edit(True, NEW_ENTRY)
+        _, row3 = self.row_point(3)
+        self.assertTrue(rect[1] <= row3 <= rect[3], f"edit field {rect} is not on row 3")
+        self.main.type("delta")
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertSaved(A, B, C, b"delta")
+
+        # Escape keeps the old text, Enter takes the new one.
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True, "北京")
+        self.main.type("zzz")
+        self.main.key("Escape")
+        self.wait_edit(False)
+        self.assertSaved(A, B, C, b"delta")
+        self.main.key("F2")
+        self.wait_edit(True)
+        self.main.type("bravo")
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertSaved(A, b"bravo", C, b"delta")
+
+        # Insert with entry 1 selected moves the texts down from there;
+        # Escape leaves the new entry's own text.
+        self.main.key("ctrl+Insert")
+        self.wait_edit(True, NEW_ENTRY)
+        self.main.key("Escape")
+        self.wait_edit(False)
+        self.assertSaved(A, NEW, b"bravo", C, b"delta")
+
+        self.select(0)
+        self.main.key("ctrl+Delete")
+        self.assertSaved(NEW, b"bravo", C, b"delta")
+        # Nothing is selected after a delete: a second one does nothing.
+        self.main.key("ctrl+Delete")
+        self.assertSaved(NEW, b"bravo", C, b"delta")
+
+    def test_copy_by_click_and_short_cut(self):
+        self.click_row(1)
+        self.assertEqual(self.copy_selected(), B)
+        self.click_row(2)
+        self.assertEqual(self.copy_selected(), C)
+        text, unicode = clipboard()
+        self.assertEqual((text, unicode), (C, "charlie"))
+
+        # Two entries selected: Ctrl+C leaves the clipboard alone, a
+        # double-click copies the upper one.
+        self.select(0)
+        self.main.key("shift+Down")
+        winquery("clearclipboard")
+        self.main.key("ctrl+c")
+        time.sleep(0.5)
+        self.assertEqual(clipboard(), (None, None))
+        x, y = self.row_point(1)
+        move_to(x, y)
+        xdotool("keydown", "shift")
+        xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        xdotool("keyup", "shift")
+        self.assertEqual(wait_until(lambda: clipboard()[0], what="copy by double-click"), A)
+
+    def test_ctrl_c_in_an_open_edit_copies_the_stored_text(self):
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True, "北京")
+        self.main.type("xyz")
+        self.assertEqual(self.copy_selected(), B)
+        self.main.key("Escape")
+        self.wait_edit(False)
+        self.assertSaved(A, B, C)
+
+    def test_load_discards_changes_and_save_writes_them(self):
+        self.select(0)
+        self.main.key("ctrl+Delete")
+        self.assertEqual(self.entries(2), [B, C])
+        self.main.key("ctrl+l")
+        self.assertEqual(self.entries(3), [A, B, C])
+        self.assertSaved(A, B, C)
+
+    def test_commands_from_the_list_menu(self):
+        # A right-click on a row selects it and opens PMInfo.
+        self.click_row(2, button=3)
+        wait_until(lambda: dict(winquery("menus")).get("menu"), what="the list menu")
+        # Down walks the items, the separators skipped: copy first (the default item).
+        winquery("clearclipboard")
+        self.main.key("Down")
+        self.main.key("Return")
+        self.assertEqual(wait_until(lambda: clipboard()[0], what="copy from the menu"), C)
+
+        self.click_row(0, button=3)
+        wait_until(lambda: dict(winquery("menus")).get("menu"), what="the list menu")
+        # Copy, edit in place, insert, delete.
+        for _ in range(4):
+            self.main.key("Down")
+        self.main.key("Return")
+        self.assertSaved(B, C)
+
+    def test_the_list_menu_without_a_selection(self):
+        # Copy, the first item, is disabled with nothing selected: choosing
+        # it does nothing.
+        winquery("clearclipboard")
+        self.click_row(8, button=3)
+        self.wait_menu()
+        self.main.key("Down")
+        self.main.key("Return")
+        time.sleep(0.5)
+        self.assertEqual(clipboard(), (None, None))
+        self.assertIsNone(edit_field())
+        self.main.key("Escape")
+        self.wait_menu(False)
+        # Insert, always enabled, is the third item: the new entry at the end.
+        self.click_row(8, button=3)
+        self.wait_menu()
+        for _ in range(3):
+            self.main.key("Down")
+        self.main.key("Return")
+        self.wait_edit(True, NEW_ENTRY)
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertSaved(A, B, C, NEW)
+
+    def wait_menu(self, open_=True):
+        wait_until(lambda: bool(dict(winquery("menus")).get("menu")) == open_,
+                   what="the list menu " + ("open" if open_ else "closed"))
+
+if __name__ == "__main__":
+    unittest.main()

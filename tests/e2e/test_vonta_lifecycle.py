@@ -1,0 +1,98 @@
+"""The life of Vonta.exe as a person sees it: the first start shows the notice
+once and floats the window at (200, 200), 300 x 300; quitting from the window
+menu writes the list and the settings record; the next start shows no notice
+and the same list; a second instance leaves the running one alone."""
+
+import os
+import subprocess
+import time
+
+from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase, fields, gbk, record)
+from vonta_e2e import (ARTIFACTS, build_path, find_windows, reg_key_exists, reg_query_binary, run,
+                       screenshot, wait_until, wait_window, window_info)
+
+INFO = b"".join(e + b"\r\n" for e in (b"support@example.com", gbk("北京市海淀区"), b"", b"13800138000"))
+ENTRIES = INFO.split(b"\r\n")[:-1]
+NOTICE = ("本版本支持 IE 浏览器  不支持 Netscape 浏览器\r\r"
+          "    = 下次运行时将不再出现本提示信息 =")
+
+
+def box_texts(title):
+    """The texts of a dialog's child windows, with their carriage returns."""
+    exe = build_path("tests", "e2e", "programs", "winquery.exe")
+    out = subprocess.run(["wine", exe, "children", "-", title], stdout=subprocess.PIPE,
+                         timeout=30).stdout.decode("utf-8").replace("\r\n", "\n")
+    return [c.split("|", 3)[3].rstrip("\n") for c in out.split("\nchild=")]
+
+
+class LifecycleScenario(VontaCase):
+    def test_first_run_then_quit_from_the_menu_then_the_second_start(self):
+        first = self.start_vonta(info=INFO, settings=None, wait=False)
+        box = wait_window("Information")
+        # The notice comes before the main window shows.
+        self.assertEqual(find_windows(TITLE_ZH), [])
+        self.assertIn(NOTICE, box_texts("Information"))
+        box.focus()
+        box.key("Return")
+
+        self.main = wait_window(TITLE_ZH)
+        self.wait_painted()
+        info = window_info(MAIN_CLASS)
+        self.assertEqual(info["rect"], (200, 200, 500, 500))
+        self.assertFalse(info["topmost"])
+        self.assertEqual(info["title"], TITLE_ZH)
+        self.assertEqual(find_windows("Information"), [], "the notice came back")
+        self.keep_screenshot()
+        self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
+        self.assertFalse(reg_key_exists(SETTINGS_KEY), "settings written before the end")
+
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(first), INFO)
+        rec = reg_query_binary(SETTINGS_KEY)
+        self.assertEqual(len(rec), 88)
+        f = fields(rec)
+        self.assertEqual(f["size"], 88)
+        self.assertEqual(f["edge"], 5)
+        self.assertEqual(f["auto_hide"], 1)
+        self.assertEqual(f["on_top"], 0)
+        self.assertEqual(f["float"], (200, 200, 500, 500))
+        self.assertEqual(f["vdock"], 200)
+        self.assertEqual(f["hdock"], 100)
+        self.assertEqual(f["lang"], 0)
+
+        # The second start: no notice, the same place, the same list.
+        second = self.start_vonta(settings=KEEP, folder=first.folder)
+        self.assertEqual(find_windows("Information"), [])
+        self.assertEqual(window_info(MAIN_CLASS)["rect"], (200, 200, 500, 500))
+        self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
+        self.assertEqual(self.quit_from_menu(by_click=True), 0)
+        self.assertEqual(self.info_bytes(second), INFO)
+        self.assertEqual(reg_query_binary(SETTINGS_KEY), rec)
+
+    def test_a_second_instance_leaves_the_running_one_alone(self):
+        first = self.start_vonta(info=INFO, settings=record(float_rect=(150, 120, 450, 420)))
+        rec = reg_query_binary(SETTINGS_KEY)
+        before = window_info(MAIN_CLASS)
+        self.assertEqual(before["rect"], (150, 120, 450, 420))
+
+        # Another copy in a folder of its own: it must write nothing there
+        # either, not even an empty info.txt.
+        other = self.program(build_path("src", "app", "Vonta.exe"))
+        started = time.monotonic()
+        other.start()
+        self.assertEqual(other.wait(timeout=10), 0)
+        self.assertLess(time.monotonic() - started, 5.0)
+        self.assertFalse(os.path.exists(other.path("info.txt")))
+        self.assertEqual(len(find_windows(TITLE_ZH, visible=False)), 1)
+
+        self.assertTrue(first.running())
+        self.assertEqual(window_info(MAIN_CLASS)["rect"], before["rect"])
+        self.assertEqual(reg_query_binary(SETTINGS_KEY), rec)
+        self.assertEqual(self.info_bytes(first), INFO)
+        # The running one still answers: its list is whole.
+        self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
+
+    def keep_screenshot(self):
+        path = screenshot("vonta-main-full")
+        run(["convert", path, "-crop", "300x300+200+200", "+repage", "-colors", "64",
+             os.path.join(ARTIFACTS, "vonta-main.png")])

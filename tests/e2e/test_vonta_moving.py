@@ -55,6 +55,15 @@ def record_with(edge=FLOAT, horz_size_inc=39):
     return bytes(rec)
 
 
+def move_to(x, y):
+    """Moves the pointer and waits until it is there. xdotool's own wait
+    stalls for about 15 s when the pointer is already at the target."""
+    loc = dict(kv.split(":") for kv in xdotool("getmouselocation").split() if ":" in kv)
+    if (int(loc["x"]), int(loc["y"])) != (x, y):
+        xdotool("mousemove", "--sync", x, y)
+    time.sleep(0.05)
+
+
 def i32(rec, offset):
     return struct.unpack_from("<i", rec, offset)[0]
 
@@ -130,17 +139,16 @@ class MovingScenario(E2ETestCase):
         window dock at its hidden place."""
         sx, sy = self.client_point(x, y)
         left = self.rect()[0]
-        for px in (left - 6, left + 1, sx):
-            xdotool("mousemove", "--sync", max(px, 0), sy)
-            time.sleep(0.05)
+        for px in (left - 6, left + 1):
+            move_to(max(px, 0), sy)
+        # The drag itself makes the last step.
         return sx, sy
 
     def touch_left_strip(self):
         """The hidden left bar shows two columns: the mouse on them slides it out."""
         self.assertEqual(self.rect(), (2 - 200, 0, 2, SCREEN_H))
-        xdotool("mousemove", "--sync", 1, 300)
-        time.sleep(0.1)
-        xdotool("mousemove", "--sync", 0, 310)
+        move_to(1, 300)
+        move_to(0, 310)
         self.wait_rect((0, 0, 200, SCREEN_H))
 
     def quit(self):
@@ -158,7 +166,7 @@ class MovingScenario(E2ETestCase):
         return rec
 
     def press_and_move(self, x0, y0, x1, y1, steps=8):
-        xdotool("mousemove", "--sync", x0, y0)
+        move_to(x0, y0)
         xdotool("mousedown", 1)
         time.sleep(0.15)
         for i in range(1, steps + 1):

@@ -30,29 +30,48 @@ DESKTOP = r"HKCU\Control Panel\Desktop"
 SCREEN_W, SCREEN_H = 1024, 768
 CAPTION_BITS = 0x00C80000  # WS_CAPTION | WS_SYSMENU: present only while floating
 
-# Offsets of the 88-byte settings record.
-EDGE, AUTOHIDE = 4, 6
-HORZ_SIZE_INC, VERT_DOCK, HORZ_DOCK, FLOAT_RECT = 16, 24, 28, 32
 LEFT, TOP, FLOAT = 0, 1, 5
 
+# The 88-byte settings record: field, struct format, offset (padding left out).
+FIELDS = [
+    ("size", "<I", 0), ("edge", "B", 4), ("flags", "B", 5), ("auto_hide", "B", 6),
+    ("always_on_top", "B", 7), ("slide_effect", "B", 8), ("slide_time", "<i", 12),
+    ("horz_size_inc", "<i", 16), ("vert_size_inc", "<i", 20), ("vert_dock", "<i", 24),
+    ("horz_dock", "<i", 28), ("float_rect", "<4i", 32), ("min_width", "<i", 48),
+    ("min_height", "<i", 52), ("max_width", "<i", 56), ("max_height", "<i", 60),
+    ("min_vert_dock", "<i", 64), ("min_horz_dock", "<i", 68), ("max_vert_dock", "<i", 72),
+    ("max_horz_dock", "<i", 76), ("task_entry", "B", 80), ("language", "<i", 84),
+]
 
-def first_run_record():
-    """What the program stores after a first run on a 1024 x 768 screen with
-    frame width 8 and height 24: floating at (200, 200)-(500, 500), bars 200
-    wide and 100 high, steps 39 and 38, Chinese texts."""
+# What the program stores after a first run on a 1024 x 768 screen with frame
+# width 8 and height 24: floating at (200, 200)-(500, 500), bars 200 wide and
+# 100 high, steps 39 and 38, Chinese texts, auto-hide on.
+FIRST_RUN = dict(
+    size=88, edge=FLOAT, flags=0x1F, auto_hide=1, always_on_top=0, slide_effect=1,
+    slide_time=400, horz_size_inc=39, vert_size_inc=38, vert_dock=200, horz_dock=100,
+    float_rect=(200, 200, 500, 500), min_width=60, min_height=62, max_width=SCREEN_W,
+    max_height=SCREEN_H, min_vert_dock=45, min_horz_dock=44, max_vert_dock=SCREEN_W // 2,
+    max_horz_dock=SCREEN_H // 2, task_entry=2, language=0)
+
+
+def encode(fields):
     rec = bytearray(88)
-    struct.pack_into("<I5B", rec, 0, 88, FLOAT, 0x1F, 1, 0, 1)
-    struct.pack_into("<17i", rec, 12, 400, 39, 38, 200, 100, 200, 200, 500, 500, 60, 62,
-                     SCREEN_W, SCREEN_H, 45, 44, SCREEN_W // 2, SCREEN_H // 2)
-    rec[80] = 2  # abtFloatDependent
-    return rec
-
-
-def record_with(edge=FLOAT, horz_size_inc=39):
-    rec = first_run_record()
-    rec[EDGE] = edge
-    struct.pack_into("<i", rec, HORZ_SIZE_INC, horz_size_inc)
+    for name, fmt, offset in FIELDS:
+        value = fields[name]
+        struct.pack_into(fmt, rec, offset, *(value if isinstance(value, tuple) else (value,)))
     return bytes(rec)
+
+
+def decode(rec):
+    out = {}
+    for name, fmt, offset in FIELDS:
+        value = struct.unpack_from(fmt, rec, offset)
+        out[name] = value if len(value) > 1 else value[0]
+    return out
+
+
+def settings(**changes):
+    return {**FIRST_RUN, **changes}
 
 
 def move_to(x, y):
@@ -62,14 +81,6 @@ def move_to(x, y):
     if (int(loc["x"]), int(loc["y"])) != (x, y):
         xdotool("mousemove", "--sync", x, y)
     time.sleep(0.05)
-
-
-def i32(rec, offset):
-    return struct.unpack_from("<i", rec, offset)[0]
-
-
-def float_rect(rec):
-    return struct.unpack_from("<4i", rec, FLOAT_RECT)
 
 
 class MovingScenario(E2ETestCase):
@@ -104,11 +115,11 @@ class MovingScenario(E2ETestCase):
 
     # ---- the program -------------------------------------------------------
 
-    def start(self, record, placed):
+    def start(self, fields, placed):
         """Starts Vonta with a known record (so no first-run notice) and waits
         until its window stands at `placed`."""
         reg_delete(KEY)
-        reg_add_binary(KEY, record)
+        reg_add_binary(KEY, encode(fields))
         self.prog = self.program(build_path("src", "app", "Vonta.exe")).start()
         wait_window("Pellumo1.4")
         self.wait_rect(placed)
@@ -153,7 +164,7 @@ class MovingScenario(E2ETestCase):
 
     def quit(self):
         """Exit from the window menu (imgMenu, then the last item); returns
-        the record the program wrote."""
+        the fields of the record the program wrote."""
         click_at(*self.client_point(6, 6))
         time.sleep(0.4)
         xdotool("key", "Up")
@@ -162,8 +173,7 @@ class MovingScenario(E2ETestCase):
         rec = reg_query_binary(KEY)
         self.assertIsNotNone(rec)
         self.assertEqual(len(rec), 88)
-        self.assertEqual(rec[AUTOHIDE], 1, "auto-hide is forced on at every start")
-        return rec
+        return decode(rec)
 
     def press_and_move(self, x0, y0, x1, y1, steps=8):
         move_to(x0, y0)
@@ -180,38 +190,34 @@ class MovingScenario(E2ETestCase):
     # ---- scenarios ---------------------------------------------------------
 
     def test_floating_window_dragged_by_its_grip_docks_at_the_left_edge(self):
-        self.start(record_with(FLOAT), (200, 200, 500, 500))
+        self.start(FIRST_RUN, (200, 200, 500, 500))
         # The grip bar below the two image buttons is the window's own surface.
         self.press_and_move(*self.grip(6, 60), 3, 400)
-        # While the button is held the window already proposes the left edge:
-        # with full-window dragging its caption goes at once.
-        style = self.info()["style"]
-        if self.drag_full_windows == "1":
-            self.assertEqual(style & CAPTION_BITS, 0)
-        else:
-            self.assertEqual(style & CAPTION_BITS, CAPTION_BITS)
-        self.release()
-        # Docked and slid out (the window is active): full height, 200 wide.
+        try:
+            # While the button is held the window already proposes the left
+            # edge: with full-window dragging its caption goes at once.
+            caption = self.info()["style"] & CAPTION_BITS
+        finally:
+            self.release()
+        self.assertEqual(caption, 0 if self.drag_full_windows == "1" else CAPTION_BITS)
+        # Docked, full height and 200 wide, and out: the pointer crossed the
+        # frame on its way, and an active window does not hide.
         self.wait_rect((0, 0, 200, SCREEN_H))
         self.assertEqual(self.info()["style"] & CAPTION_BITS, 0)
 
-        rec = self.quit()
-        self.assertEqual(rec[EDGE], LEFT)
-        self.assertEqual(i32(rec, VERT_DOCK), 200)
-        self.assertEqual(float_rect(rec), (200, 200, 500, 500))
+        # The floating rectangle stays for the next time it floats.
+        self.assertEqual(self.quit(), settings(edge=LEFT))
 
     def test_floating_window_dragged_to_the_top_docks_there(self):
-        self.start(record_with(FLOAT), (200, 200, 500, 500))
+        self.start(FIRST_RUN, (200, 200, 500, 500))
         drag(*self.grip(6, 60), SCREEN_W // 2, 3)
         self.wait_rect((0, 0, SCREEN_W, 100))
 
-        rec = self.quit()
-        self.assertEqual(rec[EDGE], TOP)
-        self.assertEqual(i32(rec, HORZ_DOCK), 100)
-        self.assertEqual(float_rect(rec), (200, 200, 500, 500))
+        self.assertEqual(self.quit(), settings(edge=TOP))
 
     def test_docked_bar_dragged_off_with_ctrl_floats(self):
-        self.start(record_with(LEFT), (2 - 200, 0, 2, SCREEN_H))
+        # Stored without auto-hide: the start turns it on all the same.
+        self.start(settings(edge=LEFT, auto_hide=0), (2 - 200, 0, 2, SCREEN_H))
         self.touch_left_strip()
         # A left bar's grip runs along its top, right of the two images. The
         # cursor ends at the top edge, where a drag without Ctrl would dock.
@@ -221,10 +227,7 @@ class MovingScenario(E2ETestCase):
         self.wait_rect(floated)
         self.assertEqual(self.info()["style"] & CAPTION_BITS, CAPTION_BITS)
 
-        rec = self.quit()
-        self.assertEqual(rec[EDGE], FLOAT)
-        self.assertEqual(float_rect(rec), floated)
-        self.assertEqual(i32(rec, VERT_DOCK), 200)
+        self.assertEqual(self.quit(), settings(edge=FLOAT, float_rect=floated))
 
     def test_left_bar_sized_at_its_inner_side(self):
         # Width 200 dragged to 230: step 1 gives 230 exactly; the program's
@@ -234,27 +237,23 @@ class MovingScenario(E2ETestCase):
         # back every time: the 39 case moves in one stroke.
         for step, width, strokes in ((1, 230, 8), (39, 240, 1)):
             with self.subTest(step=step):
-                self.start(record_with(LEFT, horz_size_inc=step), (2 - 200, 0, 2, SCREEN_H))
+                self.start(settings(edge=LEFT, horz_size_inc=step), (2 - 200, 0, 2, SCREEN_H))
                 self.touch_left_strip()
                 client_right = self.info()["client"][2]
                 # Only the frame beyond the client area sizes a left bar.
                 drag(client_right + 1, 400, client_right + 31, 400, steps=strokes)
                 self.wait_rect((0, 0, width, SCREEN_H))
 
-                rec = self.quit()
-                self.assertEqual(rec[EDGE], LEFT)
-                self.assertEqual(i32(rec, VERT_DOCK), width)
-                self.assertEqual(i32(rec, HORZ_SIZE_INC), step)
+                self.assertEqual(self.quit(),
+                                 settings(edge=LEFT, horz_size_inc=step, vert_dock=width))
 
     def test_floating_window_moved_keeps_its_new_rectangle(self):
-        self.start(record_with(FLOAT), (200, 200, 500, 500))
+        self.start(FIRST_RUN, (200, 200, 500, 500))
         x, y = self.grip(6, 60)
         drag(x, y, x + 150, y + 100)
         self.wait_rect((350, 300, 650, 600))
 
-        rec = self.quit()
-        self.assertEqual(rec[EDGE], FLOAT)
-        self.assertEqual(float_rect(rec), (350, 300, 650, 600))
+        self.assertEqual(self.quit(), settings(float_rect=(350, 300, 650, 600)))
 
 
 class MovingWithoutFullDragScenario(MovingScenario):

@@ -23,7 +23,7 @@ import unittest
 
 from vonta_e2e import (E2ETestCase, build_path, click_at, drag, reg_add_binary, reg_delete,
                        reg_query_binary, run, screenshot, wait_until, wait_window, window_info,
-                       xdotool)
+                       winquery, xdotool)
 
 KEY = r"HKCU\Software\qelt2000\Vonta14"
 DESKTOP = r"HKCU\Control Panel\Desktop"
@@ -138,6 +138,15 @@ class MovingScenario(E2ETestCase):
             screenshot(self.id())
             self.assertEqual(self.rect(), expected)
 
+    def help_button(self):
+        """Where imgHelp stands in the client area: (13, 0) while the grip bar
+        runs along the top (left and right bars), (0, 13) down the left side."""
+        c = self.info()["client"]
+        statics = [v.split("|") for k, v in winquery("children", "TfrmMain", "-")
+                   if k == "child" and v.startswith("Static|")]
+        left, top = (int(n) for n in statics[1][1].split(",")[:2])
+        return left - c[0], top - c[1]
+
     def client_point(self, x, y):
         c = self.info()["client"]
         return c[0] + x, c[1] + y
@@ -195,15 +204,21 @@ class MovingScenario(E2ETestCase):
         self.press_and_move(*self.grip(6, 60), 3, 400)
         try:
             # While the button is held the window already proposes the left
-            # edge: with full-window dragging its caption goes at once.
+            # edge: with full-window dragging its caption goes at once, and
+            # the client area that grows with it is laid out for a left bar.
             caption = self.info()["style"] & CAPTION_BITS
+            help_button = self.help_button()
         finally:
             self.release()
-        self.assertEqual(caption, 0 if self.drag_full_windows == "1" else CAPTION_BITS)
+        if self.drag_full_windows == "1":
+            self.assertEqual((caption, help_button), (0, (13, 0)))
+        else:
+            self.assertEqual((caption, help_button), (CAPTION_BITS, (0, 13)))
         # Docked, full height and 200 wide, and out: the pointer crossed the
         # frame on its way, and an active window does not hide.
         self.wait_rect((0, 0, 200, SCREEN_H))
         self.assertEqual(self.info()["style"] & CAPTION_BITS, 0)
+        self.assertEqual(self.help_button(), (13, 0))
 
         # The floating rectangle stays for the next time it floats.
         self.assertEqual(self.quit(), settings(edge=LEFT))

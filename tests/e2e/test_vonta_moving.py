@@ -223,12 +223,20 @@ class MovingScenario(E2ETestCase):
         # The floating rectangle stays for the next time it floats.
         self.assertEqual(self.quit(), settings(edge=LEFT))
 
-    def test_floating_window_dragged_to_the_top_docks_there(self):
-        self.start(FIRST_RUN, (200, 200, 500, 500))
-        drag(*self.grip(6, 60), SCREEN_W // 2, 3)
-        self.wait_rect((0, 0, SCREEN_W, 100))
+    def test_dragged_to_the_top_docks_there(self):
+        # From floating (grip down the left side) and from a left bar (grip
+        # along the top); both dock sizes stay as they were.
+        for edge, placed, grip in ((FLOAT, (200, 200, 500, 500), (6, 60)),
+                                   (LEFT, (2 - 200, 0, 2, SCREEN_H), (100, 6))):
+            with self.subTest(edge=edge):
+                self.start(settings(edge=edge), placed)
+                if edge == LEFT:
+                    self.touch_left_strip()
+                drag(*self.grip(*grip), SCREEN_W // 2, 3)
+                self.wait_rect((0, 0, SCREEN_W, 100))
+                self.assertEqual(self.help_button(), (0, 13))
 
-        self.assertEqual(self.quit(), settings(edge=TOP))
+                self.assertEqual(self.quit(), settings(edge=TOP))
 
     def test_docked_bar_dragged_off_with_ctrl_floats(self):
         # Stored without auto-hide: the start turns it on all the same.

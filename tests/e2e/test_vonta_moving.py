@@ -15,7 +15,9 @@ DragFullWindows says (it draws no outline), and it takes only the position
 of the rectangle that WM_MOVING hands back: the bar takes its docked shape
 when the button is released. The setting still decides whether the caption
 follows the proposed edge during the drag and whether placements slide, so
-every scenario runs once with each value."""
+every scenario runs once with each value. Both Wine loops go on from the
+rectangle as the handler left it, not from the one at the press; the native
+moving-path tests walk the loops as Windows runs them."""
 
 import struct
 import time

@@ -8,4 +8,4 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT
 wine_env_start "$root/build/wine-state-bench"
-python3 "$root/bench/wine/startup.py" "$root/build/win"
+python3 "$root/bench/wine/startup.py" "$root/build/win" "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vonta with a large info.txt (100,000 entries by default) under Wine: time to
-# the visible window, and how soon the list shows End and Page_Down, each less
-# the time one look at the screen takes. Screenshots go to the folder given.
+# the visible window, and how soon the list shows End, Home, Page_Down and a
+# new entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete),
+# each less the time one look at the screen takes. Screenshots go to the folder given.
 #   bench/wine/large_list.sh [entries] [screenshot-folder]
 # Not a test: it prints figures. Expects build/win to be built (VONTA_EXE
 # names another Vonta.exe to try).
@@ -46,7 +47,7 @@ echo "one look at the screen takes $look_ms ms (subtracted below)"
 xdotool mousemove 300 266 click 1   # a row: the list takes the focus
 sleep 1
 import -window root "$shots/large-start.png"
-for key in End Home Page_Down; do
+for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete; do
   before=$(look)
   t0=$(date +%s%N)
   xdotool key "$key"

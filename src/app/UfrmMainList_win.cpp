@@ -116,7 +116,10 @@ std::optional<std::size_t> TfrmMain::FirstSelected() const {
 std::vector<std::size_t> TfrmMain::SelectedPositions() const {
     std::vector<std::size_t> out;
     const int count = InfoList.ItemCount();
-    for (int i = InfoList.FirstSelected(); i >= 0 && i < count; ++i)
+    // Up to the last selected row, not to the end of a long list.
+    const std::size_t wanted = SelectionCount();
+    out.reserve(wanted);
+    for (int i = InfoList.FirstSelected(); i >= 0 && i < count && out.size() < wanted; ++i)
         if (InfoList.IsSelected(i))
             out.push_back(static_cast<std::size_t>(i));
     return out;

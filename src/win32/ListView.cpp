@@ -97,9 +97,17 @@ int ListView::ItemCount() const {
 }
 
 void ListView::RefreshItems() {
+    // A virtual list keeps no texts: the rows on view are all there is to
+    // redraw. Asking for every row costs one invalidation per row (seconds
+    // with 100,000 entries under Wine).
     if (const HWND hwnd = Handle())
-        if (itemCount_ > 0)
-            SendMessageW(hwnd, LVM_REDRAWITEMS, 0, itemCount_ - 1);
+        if (itemCount_ > 0) {
+            const auto top = static_cast<int>(SendMessageW(hwnd, LVM_GETTOPINDEX, 0, 0));
+            const auto perPage = static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0));
+            const int first = std::clamp(top, 0, itemCount_ - 1);
+            const int last = std::clamp(first + perPage, first, itemCount_ - 1);
+            SendMessageW(hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last);
+        }
     Invalidate();
 }
 

@@ -34,7 +34,7 @@ public:
     // The number of rows; their texts come from onGetItemText.
     void SetItemCount(int count);
     int ItemCount() const;
-    // Draws all rows again, asking for their texts.
+    // Draws the rows on view again, asking for their texts.
     void RefreshItems();
     // Removes a row; the selection of the rows below moves up with them.
     void DeleteItem(int index);

@@ -9,7 +9,7 @@ import time
 
 from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase, fields, gbk, record)
 from vonta_e2e import (ARTIFACTS, build_path, find_windows, reg_key_exists, reg_query_binary, run,
-                       screenshot, wait_until, wait_window, window_info)
+                       screenshot, wait_until, wait_window, window_info, winquery)
 
 INFO = b"".join(e + b"\r\n" for e in (b"support@example.com", gbk("北京市海淀区"), b"", b"13800138000"))
 ENTRIES = INFO.split(b"\r\n")[:-1]
@@ -25,10 +25,20 @@ def box_texts(title):
     return [c.split("|", 3)[3].rstrip("\n") for c in out.split("\nchild=")]
 
 
+def message_box(title):
+    """The X window of the message box with this title, or None: other
+    windows of the program may carry the same title."""
+    info = dict(winquery("window", "#32770", title, check=False))
+    if "rect" not in info:
+        return None
+    l, t, r, b = (int(v) for v in info["rect"].split(","))
+    return next((w for w in find_windows(f"^{title}$") if w.geometry() == (l, t, r - l, b - t)), None)
+
+
 class LifecycleScenario(VontaCase):
     def test_first_run_then_quit_from_the_menu_then_the_second_start(self):
         first = self.start_vonta(info=INFO, settings=None, wait=False)
-        box = wait_window("Information")
+        box = wait_until(lambda: message_box("Information"), what="the first-run notice")
         # The notice comes before the main window shows.
         self.assertEqual(find_windows(TITLE_ZH), [])
         self.assertIn(NOTICE, box_texts("Information"))
@@ -91,6 +101,30 @@ class LifecycleScenario(VontaCase):
         self.assertEqual(self.info_bytes(first), INFO)
         # The running one still answers: its list is whole.
         self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
+
+    def test_a_save_that_fails_at_quitting_loses_nothing(self):
+        prog = self.start_vonta(info=INFO)
+        self.select(0)
+        self.main.key("ctrl+Delete")
+        # A folder in the file's place: the save is refused.
+        os.remove(prog.path("info.txt"))
+        os.mkdir(prog.path("info.txt"))
+        self.open_window_menu()
+        self.main.key("Up")
+        self.main.key("Return")
+        box = wait_until(lambda: message_box("Vonta"), what="the error box")
+        texts = box_texts("Vonta")
+        self.assertIn("File access denied.\n\nQuit without saving the list?", texts)
+        # No, the default button: the program stays, with its list.
+        box.key("Return")
+        wait_until(lambda: not message_box("Vonta"), what="the error box to close")
+        time.sleep(0.5)
+        self.assertTrue(prog.running())
+        self.assertEqual(len(find_windows(TITLE_ZH)), 1)
+
+        os.rmdir(prog.path("info.txt"))
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(prog), b"".join(e + b"\r\n" for e in ENTRIES[1:]))
 
     def keep_screenshot(self):
         path = screenshot("vonta-main-full")

@@ -8,7 +8,7 @@ import subprocess
 import time
 
 from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase, fields, gbk, record)
-from vonta_e2e import (ARTIFACTS, build_path, find_windows, reg_key_exists, reg_query_binary, run,
+from vonta_e2e import (ARTIFACTS, build_path, click_at, find_windows, reg_key_exists, reg_query_binary, run,
                        screenshot, wait_until, wait_window, window_info, winquery)
 
 INFO = b"".join(e + b"\r\n" for e in (b"support@example.com", gbk("北京市海淀区"), b"", b"13800138000"))
@@ -33,6 +33,14 @@ def message_box(title):
         return None
     l, t, r, b = (int(v) for v in info["rect"].split(","))
     return next((w for w in find_windows(f"^{title}$") if w.geometry() == (l, t, r - l, b - t)), None)
+
+
+def child_rect_of(title, cls):
+    for k, v in winquery("children", "-", title):
+        c, rect, _ = v.split("|", 2)
+        if k == "child" and c == cls:
+            return tuple(int(n) for n in rect.split(","))
+    raise AssertionError(f"no {cls} in {title}")
 
 
 class LifecycleScenario(VontaCase):
@@ -101,6 +109,39 @@ class LifecycleScenario(VontaCase):
         self.assertEqual(self.info_bytes(first), INFO)
         # The running one still answers: its list is whole.
         self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
+
+    def quit_another_way(self, quit_):
+        """Quitting otherwise than from the window menu does the same."""
+        prog = self.start_vonta(info=INFO)
+        self.select(0)
+        self.main.key("ctrl+Delete")
+        quit_()
+        self.assertEqual(prog.wait(timeout=15), 0)
+        self.assertEqual(self.info_bytes(prog), b"".join(e + b"\r\n" for e in ENTRIES[1:]))
+        f = fields(reg_query_binary(SETTINGS_KEY))
+        self.assertEqual((f["edge"], f["auto_hide"], f["float"]), (5, 1, (200, 200, 500, 500)))
+        self.assertEqual(find_windows(TITLE_ZH, visible=False), [])
+
+    def test_quitting_from_the_tray_menu(self):
+        def tray_quit():
+            # Without a window manager nothing gives the tray the focus on a
+            # click, and Wine spends the first click on taking it.
+            wait_window("Wine System Tray").focus()
+            l, t, r, b = child_rect_of("Wine System Tray", "__winex11_tray_icon")
+            click_at((l + r) // 2, (t + b) // 2, button=3)
+            rect = wait_until(lambda: dict(winquery("menus")).get("menu"), what="the tray menu")
+            l, t, r, b = (int(v) for v in rect.split(","))
+            # "退出", the last item.
+            click_at((l + r) // 2, b - 10)
+
+        self.quit_another_way(tray_quit)
+
+    def test_quitting_by_the_close_box(self):
+        def close_box():
+            l, t, r, _ = window_info(MAIN_CLASS)["rect"]
+            click_at(r - 13, t + 11)
+
+        self.quit_another_way(close_box)
 
     def test_a_save_that_fails_at_quitting_loses_nothing(self):
         prog = self.start_vonta(info=INFO)

@@ -8,8 +8,8 @@ import struct
 import subprocess
 import time
 
-from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, clipboard, reg_add_binary, reg_delete, run,
-                       wait_until, wait_window, winquery, xdotool)
+from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, click_at, clipboard, reg_add_binary, reg_delete,
+                       run, wait_until, wait_window, winquery)
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 TITLE_ZH = "Pellumo1.4"
@@ -133,7 +133,6 @@ class VontaCase(E2ETestCase):
         return x, top + i * pitch + pitch // 2
 
     def click_row(self, i, button=1):
-        from vonta_e2e import click_at
         click_at(*self.row_point(i), button=button)
         time.sleep(0.2)
 
@@ -157,26 +156,28 @@ class VontaCase(E2ETestCase):
         return got[0]
 
     def entries(self, n):
-        """The first n entries as the list shows them, each copied in turn."""
+        """The entries as the list shows them, each copied in turn, for a list
+        of n entries: one more Down must stay on the last, or what it reaches
+        is added and the list shows as longer."""
         out = []
         self.select(0)
-        for i in range(n):
+        for i in range(n + 1):
             if i:
                 self.main.key("Down")
             out.append(self.copy_selected())
+        if n and out[-1] == out[-2]:
+            out.pop()
         return out
 
     def open_window_menu(self):
         """A click on the menu button at the client's top-left corner."""
         client = dict(winquery("window", MAIN_CLASS, "-"))["client"].split(",")
-        from vonta_e2e import click_at
         click_at(int(client[0]) + 6, int(client[1]) + 6)
         return wait_until(lambda: dict(winquery("menus")).get("menu"), what="the window menu")
 
     def quit_from_menu(self, by_click=False):
         rect = tuple(int(v) for v in self.open_window_menu().split(","))
         if by_click:
-            from vonta_e2e import click_at
             # The last item, "退出", is the bottom row of the menu.
             click_at((rect[0] + rect[2]) // 2, rect[3] - 10)
         else:

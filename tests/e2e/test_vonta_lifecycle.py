@@ -7,7 +7,7 @@ import os
 import subprocess
 import time
 
-from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase, fields, gbk, record)
+from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_EN, TITLE_ZH, VontaCase, fields, gbk, record)
 from vonta_e2e import (ARTIFACTS, build_path, click_at, find_windows, reg_key_exists, reg_query_binary, run,
                        screenshot, wait_until, wait_window, window_info, winquery)
 
@@ -108,6 +108,26 @@ class LifecycleScenario(VontaCase):
         self.assertEqual(reg_query_binary(SETTINGS_KEY), rec)
         self.assertEqual(self.info_bytes(first), INFO)
         # The running one still answers: its list is whole.
+        self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
+
+    def test_the_language_and_always_on_top_come_back_at_the_next_start(self):
+        first = self.start_vonta(info=INFO)
+        self.open_window_menu()
+        self.main.key("Down")  # always on top, the first item
+        self.main.key("Return")
+        wait_until(lambda: window_info(MAIN_CLASS)["topmost"], what="the window on top")
+        self.open_window_menu()
+        for _ in range(2):  # the language, after the separator
+            self.main.key("Down")
+        self.main.key("Return")
+        wait_until(lambda: window_info(MAIN_CLASS)["title"] == TITLE_EN, what="the English title")
+        self.assertEqual(self.quit_from_menu(), 0)
+        f = fields(reg_query_binary(SETTINGS_KEY))
+        self.assertEqual((f["lang"], f["on_top"]), (1, 1))
+
+        self.start_vonta(settings=KEEP, folder=first.folder, title=TITLE_EN)
+        info = window_info(MAIN_CLASS)
+        self.assertEqual((info["title"], info["topmost"], info["rect"]), (TITLE_EN, True, (200, 200, 500, 500)))
         self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
 
     def quit_another_way(self, quit_):

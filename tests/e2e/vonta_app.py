@@ -13,6 +13,7 @@ from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, click_at, clipboard, 
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 TITLE_ZH = "Pellumo1.4"
+TITLE_EN = "Kestrova1.4"
 MAIN_CLASS = "TfrmMain"
 NEW_ENTRY = "新信息"
 
@@ -93,7 +94,7 @@ KEEP = object()  # start with the settings that the last run left
 class VontaCase(E2ETestCase):
     """Starts Vonta.exe with a known list and settings, and works its list."""
 
-    def start_vonta(self, info=None, settings=record(), env=None, wait=True, folder=None):
+    def start_vonta(self, info=None, settings=record(), env=None, wait=True, folder=None, title=TITLE_ZH):
         """settings: a record to store first, None for a first run (no key),
         or KEEP. folder: the folder of an earlier run, to start there again."""
         if settings is not KEEP:
@@ -107,7 +108,7 @@ class VontaCase(E2ETestCase):
                 f.write(info)
         self.vonta = prog.start(dict(CHINESE_ENV, **(env or {})))
         if wait:
-            self.main = wait_window(TITLE_ZH)
+            self.main = wait_window(title)
             self.wait_painted()
         return prog
 

@@ -1,7 +1,9 @@
 """The life of Vonta.exe as a person sees it: the first start shows the notice
 once and floats the window at (200, 200), 300 x 300; quitting from the window
-menu writes the list and the settings record; the next start shows no notice
-and the same list; a second instance leaves the running one alone."""
+menu, the tray menu or the close box writes the list and the settings record;
+the next start shows no notice, the same list and the options chosen; a save
+refused at quitting keeps the program running; a second instance leaves the
+running one alone."""
 
 import os
 import subprocess

@@ -63,6 +63,15 @@ class DragScenario(VontaCase):
         self.press_and_move(row, shift)
         self.release(shift)
 
+    def assertSavedUnchanged(self):
+        """Ctrl+S writes the list as it came: the file is removed first, so
+        only the save can bring it back."""
+        os.remove(self.vonta.path("info.txt"))
+        self.main.key("ctrl+s")
+        wait_until(lambda: os.path.exists(self.vonta.path("info.txt")), what="info.txt after Ctrl+S")
+        time.sleep(0.2)
+        self.assertEqual(self.info_bytes(), INFO)
+
     def test_the_target_receives_the_exact_bytes(self):
         self.drag_row(0)
         unicode = PLAIN.decode("ascii").encode("utf-16-le") + b"\0\0"
@@ -83,7 +92,7 @@ class DragScenario(VontaCase):
         unicode = PLAIN.decode("ascii").encode("utf-16-le") + b"\0\0"
         self.assertEqual(self.wait_lines(1), [line(PLAIN + b"\0", unicode, 2)])
         self.assertEqual(self.info_bytes(), INFO)
-        self.assertEqual(self.entries(3), [PLAIN, DOUBLE, LAST])
+        self.assertSavedUnchanged()
         # The moved entry is still there to drag again.
         self.drag_row(0)
         self.assertEqual(self.wait_lines(2)[1], line(PLAIN + b"\0", unicode, 1))
@@ -115,7 +124,7 @@ class DragScenario(VontaCase):
         time.sleep(1.0)
         self.assertEqual(self.logged(), [])
         self.assertTrue(self.vonta.running(), "Escape went to the window, not to the drag")
-        self.assertEqual(self.entries(3), [PLAIN, DOUBLE, LAST])
+        self.assertSavedUnchanged()
 
         # The same gesture without Escape is delivered: nothing else kept it out.
         self.drag_row(0)

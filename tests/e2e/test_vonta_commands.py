@@ -6,7 +6,7 @@ Results are read from info.txt, the clipboard and the real edit field."""
 import time
 import unittest
 
-from vonta_app import CHINESE, NEW_ENTRY, VontaCase, edit_field, gbk
+from vonta_app import CHINESE, NEW_ENTRY, VontaCase, children, edit_field, gbk
 from vonta_e2e import clipboard, move_to, wait_until, winquery, xdotool
 
 A, B, C = b"alpha", gbk("北京"), b"charlie"
@@ -82,6 +82,36 @@ class CommandsScenario(VontaCase):
         # Nothing is selected after a delete: a second one does nothing.
         self.main.key("ctrl+Delete")
         self.assertSaved(NEW, b"bravo", C, b"delta")
+
+    def test_the_edit_takes_no_more_than_a_line_of_the_file_keeps(self):
+        self.select(2)
+        self.main.key("F2")
+        self.wait_edit(True, "charlie")
+        self.main.focus()
+        xdotool("type", "--delay", "1", "y" * 300)
+        wait_until(lambda: len(edit_field()[1]) == 255, what="255 characters in the edit field")
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertSaved(A, B, b"y" * 255)
+
+    def test_an_edit_longer_than_a_line_in_the_code_page_is_refused(self):
+        # 150 characters fit the field, but they are 300 bytes in code page 936.
+        self.select(2)
+        self.main.key("F2")
+        self.wait_edit(True, "charlie")
+        winquery("setclipboard", ("北" * 150).encode("utf-8").hex())
+        self.main.key("ctrl+v")
+        wait_until(lambda: edit_field()[1] == "北" * 150, what="the typed text in the edit field")
+        self.main.key("Return")
+        box = wait_until(lambda: dict(winquery("window", "#32770", "Information", check=False)).get("rect"),
+                         what="the notice of a refused edit")
+        self.assertTrue(box)
+        self.assertIn("An entry keeps at most 255 bytes; the entry was not changed",
+                      [t for _, _, _, t in children("#32770")])
+        self.main.key("Return")
+        wait_until(lambda: "rect" not in dict(winquery("window", "#32770", "Information", check=False)),
+                   what="the notice to close")
+        self.assertSaved(A, B, C)
 
     def test_copy_by_click_and_short_cut(self):
         self.click_row(1)

@@ -36,7 +36,7 @@ class DragScenario(VontaCase):
     def wait_lines(self, n):
         return wait_until(lambda: len(self.logged()) >= n and self.logged(), what=f"{n} logged drops")
 
-    def press_and_move(self, row, shift=False):
+    def press_and_move(self, row, shift=False, button=1):
         """Presses on an entry and moves over the target, the button held.
         Shift comes after the press: with Shift down the press itself would
         extend the list's selection."""
@@ -44,7 +44,7 @@ class DragScenario(VontaCase):
         x, y, w, h = self.target_win.geometry()
         x1, y1 = x + w // 2, y + h // 2
         move_to(x0, y0)
-        xdotool("mousedown", 1)
+        xdotool("mousedown", button)
         time.sleep(0.15)
         if shift:
             xdotool("keydown", "shift")
@@ -53,8 +53,8 @@ class DragScenario(VontaCase):
             time.sleep(0.06)
         time.sleep(0.15)
 
-    def release(self, shift=False):
-        xdotool("mouseup", 1)
+    def release(self, shift=False, button=1):
+        xdotool("mouseup", button)
         if shift:
             xdotool("keyup", "shift")
         time.sleep(0.2)
@@ -62,6 +62,15 @@ class DragScenario(VontaCase):
     def drag_row(self, row, shift=False):
         self.press_and_move(row, shift)
         self.release(shift)
+
+    def assertSavedUnchanged(self):
+        """Ctrl+S writes the list as it came: the file is removed first, so
+        only the save can bring it back."""
+        os.remove(self.vonta.path("info.txt"))
+        self.main.key("ctrl+s")
+        wait_until(lambda: os.path.exists(self.vonta.path("info.txt")), what="info.txt after Ctrl+S")
+        time.sleep(0.2)
+        self.assertEqual(self.info_bytes(), INFO)
 
     def test_the_target_receives_the_exact_bytes(self):
         self.drag_row(0)
@@ -83,12 +92,27 @@ class DragScenario(VontaCase):
         unicode = PLAIN.decode("ascii").encode("utf-16-le") + b"\0\0"
         self.assertEqual(self.wait_lines(1), [line(PLAIN + b"\0", unicode, 2)])
         self.assertEqual(self.info_bytes(), INFO)
-        self.assertEqual(self.entries(3), [PLAIN, DOUBLE, LAST])
+        self.assertSavedUnchanged()
         # The moved entry is still there to drag again.
         self.drag_row(0)
         self.assertEqual(self.wait_lines(2)[1], line(PLAIN + b"\0", unicode, 1))
         self.assertEqual(self.quit_from_menu(), 0)
         self.assertEqual(self.info_bytes(), INFO)
+
+    def test_a_drag_from_below_the_entries_delivers_no_text(self):
+        # Nothing selected: the drag starts, but there is no text to give.
+        self.drag_row(8)
+        self.assertEqual(self.wait_lines(1), ["text=none unicode=none effect=1"])
+
+    def test_the_right_button_starts_no_drag(self):
+        self.press_and_move(0, button=3)
+        self.release(button=3)
+        time.sleep(1.0)
+        self.assertEqual(self.logged(), [])
+        # The list's menu may have opened on the release; Escape closes it.
+        self.main.key("Escape")
+        self.drag_row(0)
+        self.assertEqual(len(self.wait_lines(1)), 1)
 
     def test_escape_during_a_drag_cancels_it(self):
         self.press_and_move(0)
@@ -100,7 +124,7 @@ class DragScenario(VontaCase):
         time.sleep(1.0)
         self.assertEqual(self.logged(), [])
         self.assertTrue(self.vonta.running(), "Escape went to the window, not to the drag")
-        self.assertEqual(self.entries(3), [PLAIN, DOUBLE, LAST])
+        self.assertSavedUnchanged()
 
         # The same gesture without Escape is delivered: nothing else kept it out.
         self.drag_row(0)

@@ -1,15 +1,17 @@
 """The life of Vonta.exe as a person sees it: the first start shows the notice
 once and floats the window at (200, 200), 300 x 300; quitting from the window
-menu writes the list and the settings record; the next start shows no notice
-and the same list; a second instance leaves the running one alone."""
+menu, the tray menu or the close box writes the list and the settings record;
+the next start shows no notice, the same list and the options chosen; a save
+refused at quitting keeps the program running; a second instance leaves the
+running one alone."""
 
 import os
 import subprocess
 import time
 
-from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase, fields, gbk, record)
-from vonta_e2e import (ARTIFACTS, build_path, find_windows, reg_key_exists, reg_query_binary, run,
-                       screenshot, wait_until, wait_window, window_info)
+from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_EN, TITLE_ZH, VontaCase, fields, gbk, record)
+from vonta_e2e import (ARTIFACTS, build_path, click_at, find_windows, reg_key_exists, reg_query_binary, run,
+                       screenshot, wait_until, wait_window, window_info, winquery)
 
 INFO = b"".join(e + b"\r\n" for e in (b"support@example.com", gbk("北京市海淀区"), b"", b"13800138000"))
 ENTRIES = INFO.split(b"\r\n")[:-1]
@@ -25,10 +27,28 @@ def box_texts(title):
     return [c.split("|", 3)[3].rstrip("\n") for c in out.split("\nchild=")]
 
 
+def message_box(title):
+    """The X window of the message box with this title, or None: other
+    windows of the program may carry the same title."""
+    info = dict(winquery("window", "#32770", title, check=False))
+    if "rect" not in info:
+        return None
+    l, t, r, b = (int(v) for v in info["rect"].split(","))
+    return next((w for w in find_windows(f"^{title}$") if w.geometry() == (l, t, r - l, b - t)), None)
+
+
+def child_rect_of(title, cls):
+    for k, v in winquery("children", "-", title):
+        c, rect, _ = v.split("|", 2)
+        if k == "child" and c == cls:
+            return tuple(int(n) for n in rect.split(","))
+    raise AssertionError(f"no {cls} in {title}")
+
+
 class LifecycleScenario(VontaCase):
     def test_first_run_then_quit_from_the_menu_then_the_second_start(self):
         first = self.start_vonta(info=INFO, settings=None, wait=False)
-        box = wait_window("Information")
+        box = wait_until(lambda: message_box("Information"), what="the first-run notice")
         # The notice comes before the main window shows.
         self.assertEqual(find_windows(TITLE_ZH), [])
         self.assertIn(NOTICE, box_texts("Information"))
@@ -43,7 +63,6 @@ class LifecycleScenario(VontaCase):
         self.assertEqual(info["title"], TITLE_ZH)
         self.assertEqual(find_windows("Information"), [], "the notice came back")
         self.keep_screenshot()
-        self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
         self.assertFalse(reg_key_exists(SETTINGS_KEY), "settings written before the end")
 
         self.assertEqual(self.quit_from_menu(), 0)
@@ -89,8 +108,85 @@ class LifecycleScenario(VontaCase):
         self.assertEqual(window_info(MAIN_CLASS)["rect"], before["rect"])
         self.assertEqual(reg_query_binary(SETTINGS_KEY), rec)
         self.assertEqual(self.info_bytes(first), INFO)
-        # The running one still answers: its list is whole.
-        self.assertEqual(self.entries(len(ENTRIES)), ENTRIES)
+        # The running one still answers, and its list is whole.
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(first), INFO)
+
+    def test_the_language_and_always_on_top_come_back_at_the_next_start(self):
+        first = self.start_vonta(info=INFO)
+        self.open_window_menu()
+        self.main.key("Down")  # always on top, the first item
+        self.main.key("Return")
+        wait_until(lambda: window_info(MAIN_CLASS)["topmost"], what="the window on top")
+        self.open_window_menu()
+        for _ in range(2):  # the language, after the separator
+            self.main.key("Down")
+        self.main.key("Return")
+        wait_until(lambda: window_info(MAIN_CLASS)["title"] == TITLE_EN, what="the English title")
+        self.assertEqual(self.quit_from_menu(), 0)
+        f = fields(reg_query_binary(SETTINGS_KEY))
+        self.assertEqual((f["lang"], f["on_top"]), (1, 1))
+
+        self.start_vonta(settings=KEEP, folder=first.folder, title=TITLE_EN)
+        info = window_info(MAIN_CLASS)
+        self.assertEqual((info["title"], info["topmost"], info["rect"]), (TITLE_EN, True, (200, 200, 500, 500)))
+
+    def quit_another_way(self, quit_):
+        """Quitting otherwise than from the window menu does the same."""
+        prog = self.start_vonta(info=INFO)
+        self.select(0)
+        self.main.key("ctrl+Delete")
+        quit_()
+        self.assertEqual(prog.wait(timeout=15), 0)
+        self.assertEqual(self.info_bytes(prog), b"".join(e + b"\r\n" for e in ENTRIES[1:]))
+        f = fields(reg_query_binary(SETTINGS_KEY))
+        self.assertEqual((f["edge"], f["auto_hide"], f["float"]), (5, 1, (200, 200, 500, 500)))
+        self.assertEqual(find_windows(TITLE_ZH, visible=False), [])
+
+    def test_quitting_from_the_tray_menu(self):
+        def tray_quit():
+            # Without a window manager nothing gives the tray the focus on a
+            # click, and Wine spends the first click on taking it.
+            wait_window("Wine System Tray").focus()
+            l, t, r, b = child_rect_of("Wine System Tray", "__winex11_tray_icon")
+            click_at((l + r) // 2, (t + b) // 2, button=3)
+            rect = wait_until(lambda: dict(winquery("menus")).get("menu"), what="the tray menu")
+            l, t, r, b = (int(v) for v in rect.split(","))
+            # "退出", the last item.
+            click_at((l + r) // 2, b - 10)
+
+        self.quit_another_way(tray_quit)
+
+    def test_quitting_by_the_close_box(self):
+        def close_box():
+            l, t, r, _ = window_info(MAIN_CLASS)["rect"]
+            click_at(r - 13, t + 11)
+
+        self.quit_another_way(close_box)
+
+    def test_a_save_that_fails_at_quitting_loses_nothing(self):
+        prog = self.start_vonta(info=INFO)
+        self.select(0)
+        self.main.key("ctrl+Delete")
+        # A folder in the file's place: the save is refused.
+        os.remove(prog.path("info.txt"))
+        os.mkdir(prog.path("info.txt"))
+        self.open_window_menu()
+        self.main.key("Up")
+        self.main.key("Return")
+        box = wait_until(lambda: message_box("Vonta"), what="the error box")
+        texts = box_texts("Vonta")
+        self.assertIn("File access denied.\n\nQuit without saving the list?", texts)
+        # No, the default button: the program stays, with its list.
+        box.key("Return")
+        wait_until(lambda: not message_box("Vonta"), what="the error box to close")
+        time.sleep(0.5)
+        self.assertTrue(prog.running())
+        self.assertEqual(len(find_windows(TITLE_ZH)), 1)
+
+        os.rmdir(prog.path("info.txt"))
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(prog), b"".join(e + b"\r\n" for e in ENTRIES[1:]))
 
     def keep_screenshot(self):
         path = screenshot("vonta-main-full")

@@ -8,11 +8,12 @@ import struct
 import subprocess
 import time
 
-from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, clipboard, reg_add_binary, reg_delete, run,
-                       wait_until, wait_window, winquery, xdotool)
+from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, click_at, clipboard, reg_add_binary, reg_delete,
+                       run, wait_until, wait_window, winquery)
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 TITLE_ZH = "Pellumo1.4"
+TITLE_EN = "Kestrova1.4"
 MAIN_CLASS = "TfrmMain"
 NEW_ENTRY = "新信息"
 
@@ -93,7 +94,7 @@ KEEP = object()  # start with the settings that the last run left
 class VontaCase(E2ETestCase):
     """Starts Vonta.exe with a known list and settings, and works its list."""
 
-    def start_vonta(self, info=None, settings=record(), env=None, wait=True, folder=None):
+    def start_vonta(self, info=None, settings=record(), env=None, wait=True, folder=None, title=TITLE_ZH):
         """settings: a record to store first, None for a first run (no key),
         or KEEP. folder: the folder of an earlier run, to start there again."""
         if settings is not KEEP:
@@ -107,7 +108,7 @@ class VontaCase(E2ETestCase):
                 f.write(info)
         self.vonta = prog.start(dict(CHINESE_ENV, **(env or {})))
         if wait:
-            self.main = wait_window(TITLE_ZH)
+            self.main = wait_window(title)
             self.wait_painted()
         return prog
 
@@ -133,7 +134,6 @@ class VontaCase(E2ETestCase):
         return x, top + i * pitch + pitch // 2
 
     def click_row(self, i, button=1):
-        from vonta_e2e import click_at
         click_at(*self.row_point(i), button=button)
         time.sleep(0.2)
 
@@ -157,26 +157,28 @@ class VontaCase(E2ETestCase):
         return got[0]
 
     def entries(self, n):
-        """The first n entries as the list shows them, each copied in turn."""
+        """The entries as the list shows them, each copied in turn, for a list
+        of n entries: one more Down must stay on the last, or what it reaches
+        is added and the list shows as longer."""
         out = []
         self.select(0)
-        for i in range(n):
+        for i in range(n + 1):
             if i:
                 self.main.key("Down")
             out.append(self.copy_selected())
+        if n and out[-1] == out[-2]:
+            out.pop()
         return out
 
     def open_window_menu(self):
         """A click on the menu button at the client's top-left corner."""
         client = dict(winquery("window", MAIN_CLASS, "-"))["client"].split(",")
-        from vonta_e2e import click_at
         click_at(int(client[0]) + 6, int(client[1]) + 6)
         return wait_until(lambda: dict(winquery("menus")).get("menu"), what="the window menu")
 
     def quit_from_menu(self, by_click=False):
         rect = tuple(int(v) for v in self.open_window_menu().split(","))
         if by_click:
-            from vonta_e2e import click_at
             # The last item, "退出", is the bottom row of the menu.
             click_at((rect[0] + rect[2]) // 2, rect[3] - 10)
         else:

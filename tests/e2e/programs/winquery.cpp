@@ -8,6 +8,7 @@
 //   winquery sysmenu <class|-> <title|->  command ids left in the system menu
 //   winquery clipboard                    CF_TEXT and CF_UNICODETEXT as hex
 //   winquery clearclipboard               empties the clipboard
+//   winquery setclipboard <hex>           puts UTF-8 text, given in hex, on it as CF_UNICODETEXT
 //   winquery post <class|-> <title|-> <msg> <wparam> <lparam>
 #include <windows.h>
 
@@ -163,6 +164,28 @@ int Clipboard() {
     return 0;
 }
 
+int SetClipboardText(const char* hex) {
+    // In hex: the command line would pass through the code page of the locale.
+    std::string utf8;
+    for (const char* p = hex; p[0] && p[1]; p += 2)
+        utf8 += static_cast<char>(std::strtoul(std::string(p, 2).c_str(), nullptr, 16));
+    const std::wstring text = Wide(utf8.c_str());
+    if (!OpenClipboard(nullptr)) {
+        std::printf("error=cannot open clipboard\n");
+        return 1;
+    }
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (block) {
+        std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_UNICODETEXT, block))
+            GlobalFree(block);
+    }
+    CloseClipboard();
+    return block ? 0 : 1;
+}
+
 int ClearClipboard() {
     for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
         if (attempt == 50) {
@@ -177,7 +200,7 @@ int ClearClipboard() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|clearclipboard|post ...\n");
+    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|clearclipboard|setclipboard|post ...\n");
     return 2;
 }
 
@@ -191,6 +214,8 @@ int main(int argc, char** argv) {
         return Clipboard();
     if (cmd == "clearclipboard")
         return ClearClipboard();
+    if (cmd == "setclipboard" && argc == 3)
+        return SetClipboardText(argv[2]);
     if (cmd == "menus") {
         EnumWindows(PrintPopupMenu, 0);
         return 0;

@@ -204,18 +204,26 @@ class MovingScenario(E2ETestCase):
         self.start(FIRST_RUN, (200, 200, 500, 500))
         # The grip bar below the two image buttons is the window's own surface.
         self.press_and_move(*self.grip(6, 60), 3, 400)
+        if self.drag_full_windows == "1":
+            expected = (0, (13, 0))
+        else:
+            expected = (CAPTION_BITS, (0, 13))
         try:
             # While the button is held the window already proposes the left
             # edge: with full-window dragging its caption goes at once, and
             # the client area that grows with it is laid out for a left bar.
-            caption = self.info()["style"] & CAPTION_BITS
-            help_button = self.help_button()
+            # A loaded machine may deliver the last moves late: look again.
+            seen = []
+
+            def proposal_shown():
+                seen.append((self.info()["style"] & CAPTION_BITS, self.help_button()))
+                return seen[-1] == expected
+
+            wait_until(proposal_shown, timeout=3.0, interval=0.2, what="the proposed edge's layout")
+        except AssertionError:
+            self.fail(f"while held: {seen[-1]} instead of {expected}")
         finally:
             self.release()
-        if self.drag_full_windows == "1":
-            self.assertEqual((caption, help_button), (0, (13, 0)))
-        else:
-            self.assertEqual((caption, help_button), (CAPTION_BITS, (0, 13)))
         # Docked, full height and 200 wide, and out: the pointer crossed the
         # frame on its way, and an active window does not hide.
         self.wait_rect((0, 0, 200, SCREEN_H))

@@ -226,14 +226,25 @@ def window_info(cls="-", title="-"):
     return out
 
 
-def open_menus():
-    """Items of the open popup menus: (caption, checked, disabled, default)."""
+def open_menu_items():
+    """Items of the open popup menus, as dicts: caption, checked, disabled,
+    default, id and the item's rect on the screen."""
     items = []
     for k, v in winquery("menus"):
         if k == "item":
-            _, caption, checked, disabled, default, _ = v.split("|")
-            items.append((caption, checked.endswith("1"), disabled.endswith("1"), default.endswith("1")))
+            fields = v.split("|")
+            item = {"caption": fields[1]}
+            for f in fields[2:]:
+                name, value = f.split("=", 1)
+                item[name] = (tuple(int(n) for n in value.split(",")) if name == "rect"
+                              else int(value) if name == "id" else value == "1")
+            items.append(item)
     return items
+
+
+def open_menus():
+    """Items of the open popup menus: (caption, checked, disabled, default)."""
+    return [(i["caption"], i["checked"], i["disabled"], i["default"]) for i in open_menu_items()]
 
 
 def clipboard():
@@ -242,3 +253,42 @@ def clipboard():
     text = None if info.get("text") == "none" else bytes.fromhex(info.get("text", ""))
     uni = None if info.get("unicode") == "none" else bytes.fromhex(info.get("unicode", "")).decode("utf-16-le")
     return text, uni
+
+
+def children(cls="-", title="-"):
+    """The window's descendants: dicts of hwnd, cls, rect, visible, text."""
+    out, hwnd = [], None
+    for k, v in winquery("children", cls, title):
+        if k == "childhwnd":
+            hwnd = int(v)
+        elif k == "child":
+            c, rect, visible, text = v.split("|", 3)
+            out.append({"hwnd": hwnd, "cls": c, "rect": tuple(int(n) for n in rect.split(",")),
+                        "visible": visible == "1", "text": text})
+    return out
+
+
+def header_columns(cls="-", title="-"):
+    """Captions of the columns of the window's list header, read in its process."""
+    return [v.split("|", 1)[1] for k, v in winquery("header", cls, title) if k == "column"]
+
+
+def tips(cls="-", title="-"):
+    """Hints of the tooltip controls of the window's thread: {window handle: text}."""
+    out = {}
+    for k, v in winquery("tips", cls, title):
+        if k == "tip":
+            hwnd, text = v.split("|", 1)
+            out[int(hwnd)] = text
+    return out
+
+
+def fonts(cls="-", title="-"):
+    """Fonts of the window and its descendants: {window handle: (face, height, charset)};
+    None for a window that does not answer WM_GETFONT."""
+    out = {}
+    for k, v in winquery("fonts", cls, title):
+        if k == "font":
+            parts = v.split("|")
+            out[int(parts[0])] = (parts[1], int(parts[2]), int(parts[3])) if len(parts) == 4 else None
+    return out

@@ -6,8 +6,8 @@ import struct
 import subprocess
 import time
 
-from vonta_e2e import (E2ETestCase, build_path, click_at, open_menu_items, reg_add_binary,
-                       wait_until, window_info, winquery, xdotool)
+from vonta_e2e import (E2ETestCase, build_path, click_at, move_mouse, open_menu_items,
+                       reg_add_binary, wait_until, window_info, winquery)
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 MAIN_CLASS = "TfrmMain"
@@ -63,10 +63,6 @@ def main_exists():
     return bool(dict(winquery("window", MAIN_CLASS, "-", check=False)).get("rect"))
 
 
-def menu_open():
-    return bool(open_menu_items())
-
-
 def wait_menu(timeout=5.0):
     return wait_until(open_menu_items, timeout, what="an open popup menu")
 
@@ -93,9 +89,18 @@ def tray_icon_point():
 class VontaCase(E2ETestCase):
     """Starts Vonta.exe in a folder of its own with a known settings record."""
 
+    def setUp(self):
+        super().setUp()
+        self.menu_retries = []
+
+    def tearDown(self):
+        if self.menu_retries:
+            print(f"\n{self.id()}: menu clicks repeated at {self.menu_retries}")
+        super().tearDown()
+
     def start_vonta(self, record=None, env=None, info_txt=None):
         # Away from the screen edges, so no docked bar slides out by accident.
-        xdotool("mousemove", "--sync", 700, 600)
+        move_mouse(700, 600)
         if record is not None:
             write_record(record)
         app = build_path("src", "app")
@@ -110,21 +115,32 @@ class VontaCase(E2ETestCase):
         time.sleep(0.3)
         return self.vonta
 
+    def open_by_click(self, x, y, button=1):
+        # Under Wine a click that follows the closing of another menu within
+        # a fraction of a second now and then opens nothing: click again, as
+        # a person would.
+        for attempt in range(3):
+            click_at(x, y, button=button)
+            try:
+                return wait_menu(2.0)
+            except AssertionError:
+                if attempt == 2:
+                    raise
+                self.menu_retries.append((x, y, button))
+                time.sleep(0.5)
+
     def open_tray_menu(self):
-        click_at(*tray_icon_point(), button=3)
-        return wait_menu()
+        return self.open_by_click(*tray_icon_point(), button=3)
 
     def open_window_menu(self):
         """A click on the menu picture at the top left of the client area."""
         left, top = main_info()["client"][:2]
-        click_at(left + 6, top + 6)
-        return wait_menu()
+        return self.open_by_click(left + 6, top + 6)
 
     def close_menu(self):
-        xdotool("key", "Escape")
-        if menu_open():
-            # A click on empty desktop closes what a key did not reach.
-            click_at(1000, 740)
+        # A click on the empty desktop, as a person closes a menu. (Escape
+        # goes to the X window that has the focus, not always to the menu.)
+        click_at(1000, 740)
         wait_no_menu()
 
     def quit_from_window_menu(self, quit_caption):

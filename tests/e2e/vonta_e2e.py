@@ -75,9 +75,21 @@ class Window:
         xdotool("type", "--delay", "30", text)
 
 
-def click_at(x, y, button=1, repeat=1):
-    xdotool("mousemove", "--sync", x, y)
-    time.sleep(0.05)
+def mouse_location():
+    out = xdotool("getmouselocation", "--shell")
+    vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(vals["X"]), int(vals["Y"])
+
+
+def move_mouse(x, y):
+    # --sync waits for a motion, and there is none when the pointer is there already.
+    if mouse_location() != (x, y):
+        xdotool("mousemove", "--sync", x, y)
+
+
+def click_at(x, y, button=1, repeat=1, settle=0.05):
+    move_mouse(x, y)
+    time.sleep(settle)
     xdotool("click", "--repeat", repeat, "--delay", 80, button)
 
 
@@ -292,3 +304,44 @@ def fonts(cls="-", title="-"):
             parts = v.split("|")
             out[int(parts[0])] = (parts[1], int(parts[2]), int(parts[3])) if len(parts) == 4 else None
     return out
+
+
+def sys_colors(*indexes):
+    """{index: (r, g, b)} of the system colours."""
+    out = {}
+    for k, v in winquery("syscolor", *indexes):
+        if k == "color":
+            i, rgb = v.split("|")
+            out[int(i)] = tuple(int(n) for n in rgb.split(","))
+    return out
+
+
+class Pixels:
+    """The pixels of a part of a picture file, read through ImageMagick."""
+
+    def __init__(self, path, rect=None):
+        args = ["convert", path]
+        if rect:
+            left, top, right, bottom = rect
+            args += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+        data = subprocess.run(args + ["-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
+                              check=True).stdout
+        fields, pos = [], 0
+        while len(fields) < 4:  # magic, width, height, maximum value
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = data[pos + 1:]
+
+    def __getitem__(self, xy):
+        x, y = xy
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def block(self, left, top, width, height):
+        return [[self[x, y] for x in range(left, left + width)] for y in range(top, top + height)]

@@ -10,6 +10,7 @@
 //   winquery fonts <class|-> <title|->    the font of the window and of each child
 //   winquery sysmenu <class|-> <title|->  command ids left in the system menu
 //   winquery clipboard                    CF_TEXT and CF_UNICODETEXT as hex
+//   winquery syscolor <index>...          the system colours as r,g,b
 //   winquery post <class|-> <title|-> <msg> <wparam> <lparam>
 #include <windows.h>
 
@@ -214,9 +215,9 @@ int Clipboard() {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: winquery window|children|header|tips|fonts|sysmenu|menus|clipboard|post ...\n");
+    std::fprintf(stderr,
+                 "usage: winquery "
+                 "window|children|header|tips|fonts|sysmenu|menus|clipboard|syscolor|post ...\n");
     return 2;
 }
 
@@ -228,6 +229,13 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "clipboard")
         return Clipboard();
+    if (cmd == "syscolor") {
+        for (int i = 2; i < argc; ++i) {
+            COLORREF c = GetSysColor(std::atoi(argv[i]));
+            std::printf("color=%s|%u,%u,%u\n", argv[i], GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+        return 0;
+    }
     if (cmd == "menus") {
         EnumWindows(PrintPopupMenu, 0);
         return 0;

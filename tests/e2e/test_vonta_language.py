@@ -201,11 +201,17 @@ class LanguageScenario(VontaCase):
         recorder_dir = self.vonta_folder_for_recorder()
         recorder = os.path.join(recorder_dir, "open_recorder.exe")
         windows_path = "Z:" + recorder.replace("/", "\\")
+        # The prefix's own association for .html comes back afterwards.
+        before = run(["wine", "reg", "query", r"HKCR\.html", "/ve"], check=False)
+        if before.returncode == 0:
+            value = before.stdout.split("REG_SZ", 1)[1].strip() if "REG_SZ" in before.stdout else ""
+            self.addCleanup(run, ["wine", "reg", "add", r"HKCR\.html", "/ve", "/d", value, "/f"])
+        else:
+            self.addCleanup(reg_delete, r"HKCR\.html")
+        self.addCleanup(reg_delete, r"HKCR\VontaE2E.html")
         run(["wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "VontaE2E.html", "/f"])
         run(["wine", "reg", "add", r"HKCR\VontaE2E.html\shell\open\command", "/ve", "/d",
              f'"{windows_path}" "%1"', "/f"])
-        self.addCleanup(reg_delete, r"HKCR\VontaE2E.html")
-        self.addCleanup(reg_delete, r"HKCR\.html")
         log = os.path.join(recorder_dir, "opened.txt")
 
         vonta = self.start_vonta(settings_record())

@@ -101,7 +101,7 @@ class LayoutScenario(VontaCase):
         shot = screenshot("vonta-docked-left")
         px = self.check_grip(shot, client, vertical=False)
         self.check_pictures(px, (GRIP, 0))
-        self.keep_for_docs(shot, (0, 0, VERT_DOCK_SIZE, 420), "screenshot-docked.png")
+        self.keep_for_docs(shot, info["rect"], "screenshot-docked.png")
 
     def keep_for_docs(self, shot, rect, name):
         """The window's part of the screenshot; into docs/ when asked for."""

@@ -71,6 +71,12 @@ def wait_no_menu(timeout=5.0):
     wait_until(lambda: not open_menu_items(), timeout, what="the menu to close")
 
 
+def settle_after_menu():
+    # The menu's window goes before its loop has let the mouse go: a click
+    # in that moment can reach the program instead of the window under it.
+    time.sleep(0.4)
+
+
 def click_menu_item(caption):
     """Clicks the item of the open menu whose caption is given."""
     items = [i for i in open_menu_items() if i["caption"] == caption]
@@ -142,6 +148,7 @@ class VontaCase(E2ETestCase):
         # goes to the X window that has the focus, not always to the menu.)
         click_at(1000, 740)
         wait_no_menu()
+        settle_after_menu()
 
     def quit_from_window_menu(self, quit_caption):
         self.open_window_menu()

@@ -10,7 +10,7 @@ import subprocess
 import time
 
 from vonta_app import (ABOUT_CLASS, MAIN_CLASS, SETTINGS_KEY, TRAY_TITLE, VontaCase,
-                       click_menu_item, main_info, record_fields, settings_record, wait_no_menu)
+                       click_menu_item, main_info, record_fields, reg, settings_record, wait_no_menu)
 from vonta_e2e import (ARTIFACTS, build_path, children, click_at, fonts, header_columns, move_mouse,
                        open_menus, reg_delete, reg_query_binary, run, screenshot, tips, wait_until,
                        winquery)
@@ -205,13 +205,13 @@ class LanguageScenario(VontaCase):
         before = run(["wine", "reg", "query", r"HKCR\.html", "/ve"], check=False)
         if before.returncode == 0:
             value = before.stdout.split("REG_SZ", 1)[1].strip() if "REG_SZ" in before.stdout else ""
-            self.addCleanup(run, ["wine", "reg", "add", r"HKCR\.html", "/ve", "/d", value, "/f"])
+            self.addCleanup(reg, "add", r"HKCR\.html", "/ve", "/d", value, "/f")
         else:
             self.addCleanup(reg_delete, r"HKCR\.html")
         self.addCleanup(reg_delete, r"HKCR\VontaE2E.html")
-        run(["wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "VontaE2E.html", "/f"])
-        run(["wine", "reg", "add", r"HKCR\VontaE2E.html\shell\open\command", "/ve", "/d",
-             f'"{windows_path}" "%1"', "/f"])
+        reg("add", r"HKCR\.html", "/ve", "/d", "VontaE2E.html", "/f")
+        reg("add", r"HKCR\VontaE2E.html\shell\open\command", "/ve", "/d",
+            f'"{windows_path}" "%1"', "/f")
         log = os.path.join(recorder_dir, "opened.txt")
 
         vonta = self.start_vonta(settings_record())

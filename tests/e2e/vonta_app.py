@@ -3,11 +3,10 @@ menus and its tray icon, as a person at the screen reaches them."""
 
 import os
 import struct
-import subprocess
 import time
 
-from vonta_e2e import (E2ETestCase, build_path, click_at, move_mouse, open_menu_items,
-                       reg_add_binary, wait_until, window_info, winquery)
+from vonta_e2e import (E2ETestCase, build_path, click_at, move_mouse, open_menu_items, run,
+                       wait_until, window_info, winquery)
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 MAIN_CLASS = "TfrmMain"
@@ -35,17 +34,19 @@ def settings_record(edge=FLOAT, on_top=False, language=0):
     return bytes(rec)
 
 
-def write_record(record):
-    # reg.exe now and then fails while the server is busy with another
-    # program's registry writes: try again.
+def reg(*args):
+    """wine reg with the arguments. reg.exe now and then fails while the
+    server is busy with another program's registry writes: try again."""
     for attempt in range(5):
-        try:
-            reg_add_binary(SETTINGS_KEY, record)
-            return
-        except subprocess.CalledProcessError:
-            if attempt == 4:
-                raise
-            time.sleep(0.3)
+        res = run(["wine", "reg", *args], check=False)
+        if res.returncode == 0:
+            return res
+        time.sleep(0.3)
+    raise AssertionError(f"reg {args} failed: {res.stdout} {res.stderr}")
+
+
+def write_record(record):
+    reg("add", SETTINGS_KEY, "/ve", "/t", "REG_BINARY", "/d", record.hex(), "/f")
 
 
 def record_fields(rec):

@@ -105,24 +105,14 @@ class LanguageCase(VontaCase):
 
 
 class LanguageScenario(LanguageCase):
-    def test_switch_from_both_menus_and_back(self):
+    def test_switch_from_the_window_menu_and_back(self):
         vonta = self.start_vonta(settings_record(language=0))
         self.check_texts(0)
         self.switch_from_window_menu(1)
         self.check_texts(1)
         self.keep_screenshot("english")
-        self.switch_from_tray_menu(0)
-        self.check_texts(0)
-        self.keep_screenshot("chinese")
-        # Each item names the other language again: both lead back and forth.
-        self.switch_from_tray_menu(1)
-        self.open_window_menu()
-        self.assertEqual(captions(), TEXTS[1]["window_menu"])
-        self.close_menu()
         self.switch_from_window_menu(0)
-        self.open_tray_menu()
-        self.assertEqual(captions(), TEXTS[0]["tray_menu"])
-        self.close_menu()
+        self.check_texts(0)
         # The language chosen last is stored, and the next start shows it.
         self.switch_from_window_menu(1)
         self.quit_from_window_menu("&Quit")
@@ -130,6 +120,16 @@ class LanguageScenario(LanguageCase):
         self.assertFalse(vonta.running())
         self.start_vonta()
         self.assertEqual(main_info()["title"], "Kestrova1.4")
+
+    def test_switch_from_the_tray_menu_and_back(self):
+        # Both items toggle one state: each names the other language after
+        # a switch from either (check_texts reads both menus).
+        self.start_vonta(settings_record(language=0))
+        self.switch_from_tray_menu(1)
+        self.check_texts(1)
+        self.switch_from_tray_menu(0)
+        self.check_texts(0)
+        self.keep_screenshot("chinese")
 
     def test_unknown_stored_language_keeps_design_texts_until_a_switch(self):
         self.start_vonta(settings_record(language=2))

@@ -129,7 +129,7 @@ class VontaCase(E2ETestCase):
         for attempt in range(3):
             click_at(x, y, button=button)
             try:
-                return wait_menu(2.0)
+                return wait_menu(1.5)
             except AssertionError:
                 if attempt == 2:
                     raise

@@ -137,8 +137,12 @@ class LanguageScenario(LanguageCase):
         self.open_window_menu()
         self.assertEqual(captions()[2], "Show in &English")
         click_menu_item("Show in &English")
+        wait_no_menu()
         wait_until(lambda: main_info()["title"] == "Kestrova1.4", what="English")
-        self.check_texts(1)
+        self.assertEqual(header_columns(MAIN_CLASS), ["Content"])
+        self.open_window_menu()
+        self.assertEqual(captions(), TEXTS[1]["window_menu"])
+        self.close_menu()
 
     def keep_screenshot(self, language):
         """The window with its menu open, the mouse on the menu's first item."""

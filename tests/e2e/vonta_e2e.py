@@ -88,9 +88,9 @@ def move_to(x, y):
         xdotool("mousemove", "--sync", x, y)
 
 
-def click_at(x, y, button=1, repeat=1):
+def click_at(x, y, button=1, repeat=1, settle=0.05):
     move_to(x, y)
-    time.sleep(0.05)
+    time.sleep(settle)
     xdotool("click", "--repeat", repeat, "--delay", 80, button)
 
 
@@ -239,14 +239,25 @@ def window_info(cls="-", title="-"):
     return out
 
 
-def open_menus():
-    """Items of the open popup menus: (caption, checked, disabled, default)."""
+def open_menu_items():
+    """Items of the open popup menus, as dicts: caption, checked, disabled,
+    default, id and the item's rect on the screen."""
     items = []
     for k, v in winquery("menus"):
         if k == "item":
-            _, caption, checked, disabled, default, _ = v.split("|")
-            items.append((caption, checked.endswith("1"), disabled.endswith("1"), default.endswith("1")))
+            fields = v.split("|")
+            item = {"caption": fields[1]}
+            for f in fields[2:]:
+                name, value = f.split("=", 1)
+                item[name] = (tuple(int(n) for n in value.split(",")) if name == "rect"
+                              else int(value) if name == "id" else value == "1")
+            items.append(item)
     return items
+
+
+def open_menus():
+    """Items of the open popup menus: (caption, checked, disabled, default)."""
+    return [(i["caption"], i["checked"], i["disabled"], i["default"]) for i in open_menu_items()]
 
 
 def clipboard():
@@ -255,3 +266,83 @@ def clipboard():
     text = None if info.get("text") == "none" else bytes.fromhex(info.get("text", ""))
     uni = None if info.get("unicode") == "none" else bytes.fromhex(info.get("unicode", "")).decode("utf-16-le")
     return text, uni
+
+
+def children(cls="-", title="-"):
+    """The window's descendants: dicts of hwnd, cls, rect, visible, text."""
+    out, hwnd = [], None
+    for k, v in winquery("children", cls, title):
+        if k == "childhwnd":
+            hwnd = int(v)
+        elif k == "child":
+            c, rect, visible, text = v.split("|", 3)
+            out.append({"hwnd": hwnd, "cls": c, "rect": tuple(int(n) for n in rect.split(",")),
+                        "visible": visible == "1", "text": text})
+    return out
+
+
+def header_columns(cls="-", title="-"):
+    """Captions of the columns of the window's list header, read in its process."""
+    return [v.split("|", 1)[1] for k, v in winquery("header", cls, title) if k == "column"]
+
+
+def tips(cls="-", title="-"):
+    """Hints of the tooltip controls of the window's thread: {window handle: text}."""
+    out = {}
+    for k, v in winquery("tips", cls, title):
+        if k == "tip":
+            hwnd, text = v.split("|", 1)
+            out[int(hwnd)] = text
+    return out
+
+
+def fonts(cls="-", title="-"):
+    """Fonts of the window and its descendants: {window handle: (face, height, charset)};
+    None for a window that does not answer WM_GETFONT."""
+    out = {}
+    for k, v in winquery("fonts", cls, title):
+        if k == "font":
+            parts = v.split("|")
+            out[int(parts[0])] = (parts[1], int(parts[2]), int(parts[3])) if len(parts) == 4 else None
+    return out
+
+
+def sys_colors(*indexes):
+    """{index: (r, g, b)} of the system colours."""
+    out = {}
+    for k, v in winquery("syscolor", *indexes):
+        if k == "color":
+            i, rgb = v.split("|")
+            out[int(i)] = tuple(int(n) for n in rgb.split(","))
+    return out
+
+
+class Pixels:
+    """The pixels of a part of a picture file, read through ImageMagick."""
+
+    def __init__(self, path, rect=None):
+        args = ["convert", path]
+        if rect:
+            left, top, right, bottom = rect
+            args += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+        data = subprocess.run(args + ["-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
+                              check=True).stdout
+        fields, pos = [], 0
+        while len(fields) < 4:  # magic, width, height, maximum value
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = data[pos + 1:]
+
+    def __getitem__(self, xy):
+        x, y = xy
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def block(self, left, top, width, height):
+        return [[self[x, y] for x in range(left, left + width)] for y in range(top, top + height)]

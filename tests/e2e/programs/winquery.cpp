@@ -5,10 +5,14 @@
 //   winquery window <class|-> <title|->   the window's rectangles, styles, z-order, title
 //   winquery children <class|-> <title|-> its child windows (class, rect, text)
 //   winquery menus                        items of every open popup menu
+//   winquery header <class|-> <title|->   the column captions of its list's header
+//   winquery tips <class|-> <title|->     the hints of its thread's tooltip controls
+//   winquery fonts <class|-> <title|->    the font of the window and of each child
 //   winquery sysmenu <class|-> <title|->  command ids left in the system menu
 //   winquery clipboard                    CF_TEXT and CF_UNICODETEXT as hex
 //   winquery clearclipboard               empties the clipboard
 //   winquery setclipboard <hex>           puts UTF-8 text, given in hex, on it as CF_UNICODETEXT
+//   winquery syscolor <index>...          the system colours as r,g,b
 //   winquery post <class|-> <title|-> <msg> <wparam> <lparam>
 #include <windows.h>
 
@@ -17,6 +21,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "winquery_shared.h"
 
 namespace {
 
@@ -103,6 +109,9 @@ std::string ControlText(HWND w) {
 BOOL CALLBACK PrintChild(HWND w, LPARAM) {
     RECT r;
     GetWindowRect(w, &r);
+    // The handle on a line of its own: it names the window in the answers of
+    // tips and fonts.
+    std::printf("childhwnd=%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w)));
     std::printf("child=%s|%ld,%ld,%ld,%ld|%d|%s\n", ClassOf(w).c_str(), r.left, r.top, r.right,
                 r.bottom, IsWindowVisible(w) ? 1 : 0, ControlText(w).c_str());
     return TRUE;
@@ -126,16 +135,70 @@ void PrintMenu(HMENU menu, const char* prefix) {
     }
 }
 
+// Menus and header controls live in the memory of the process that owns
+// them (under Wine a menu handle means nothing elsewhere): our hook reads them
+// on the owning thread and answers through a named shared block.
+std::string AskInside(HWND w, unsigned what) {
+    HANDLE block = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      static_cast<DWORD>(kWinqueryBlockSize), kWinqueryBlockName);
+    if (!block)
+        return {};
+    char* view = static_cast<char*>(MapViewOfFile(block, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    std::string answer;
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring dllPath(self);
+    dllPath = dllPath.substr(0, dllPath.find_last_of(L"\\/") + 1) + L"winquery_hook.dll";
+    HMODULE dll = LoadLibraryW(dllPath.c_str());
+    auto proc = dll ? reinterpret_cast<HOOKPROC>(
+                          reinterpret_cast<void*>(GetProcAddress(dll, "WinqueryCallWndProc")))
+                    : nullptr;
+    if (view && proc) {
+        view[0] = '\0';
+        DWORD thread = GetWindowThreadProcessId(w, nullptr);
+        if (HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, dll, thread)) {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(w, RegisterWindowMessageW(kWinqueryMessageName), what, 0,
+                                SMTO_ABORTIFHUNG, 3000, &result);
+            UnhookWindowsHookEx(hook);
+            answer.assign(view, strnlen(view, kWinqueryBlockSize));
+        }
+    }
+    if (view)
+        UnmapViewOfFile(view);
+    if (dll)
+        FreeLibrary(dll);
+    CloseHandle(block);
+    return answer;
+}
+
 BOOL CALLBACK PrintPopupMenu(HWND w, LPARAM) {
     if (ClassOf(w) != "#32768" || !IsWindowVisible(w))
         return TRUE;
-    auto menu = reinterpret_cast<HMENU>(SendMessageW(w, MN_GETHMENU, 0, 0));
     RECT r;
     GetWindowRect(w, &r);
     PrintRect("menu", r);
-    if (menu)
-        PrintMenu(menu, "");
+    std::fputs(AskInside(w, kWinqueryAskMenu).c_str(), stdout);
     return TRUE;
+}
+
+struct ThreadTips {
+    DWORD thread;
+    std::string lines;
+};
+
+BOOL CALLBACK CollectTips(HWND w, LPARAM param) {
+    auto* tips = reinterpret_cast<ThreadTips*>(param);
+    if (ClassOf(w) == "tooltips_class32" && GetWindowThreadProcessId(w, nullptr) == tips->thread)
+        tips->lines += AskInside(w, kWinqueryAskTips);
+    return TRUE;
+}
+
+BOOL CALLBACK FindHeader(HWND w, LPARAM found) {
+    if (ClassOf(w) != "SysHeader32")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
 }
 
 int Clipboard() {
@@ -200,7 +263,8 @@ int ClearClipboard() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: winquery window|children|sysmenu|menus|clipboard|clearclipboard|setclipboard|post ...\n");
+    std::fprintf(stderr, "usage: winquery window|children|header|tips|fonts|sysmenu|menus|"
+                         "clipboard|clearclipboard|setclipboard|syscolor|post ...\n");
     return 2;
 }
 
@@ -216,6 +280,13 @@ int main(int argc, char** argv) {
         return ClearClipboard();
     if (cmd == "setclipboard" && argc == 3)
         return SetClipboardText(argv[2]);
+    if (cmd == "syscolor") {
+        for (int i = 2; i < argc; ++i) {
+            COLORREF c = GetSysColor(std::atoi(argv[i]));
+            std::printf("color=%s|%u,%u,%u\n", argv[i], GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+        return 0;
+    }
     if (cmd == "menus") {
         EnumWindows(PrintPopupMenu, 0);
         return 0;
@@ -231,6 +302,26 @@ int main(int argc, char** argv) {
         return Window(w);
     if (cmd == "children") {
         EnumChildWindows(w, PrintChild, 0);
+        return 0;
+    }
+    if (cmd == "header") {
+        HWND header = nullptr;
+        EnumChildWindows(w, FindHeader, reinterpret_cast<LPARAM>(&header));
+        if (!header) {
+            std::printf("error=no header\n");
+            return 1;
+        }
+        std::fputs(AskInside(header, kWinqueryAskHeader).c_str(), stdout);
+        return 0;
+    }
+    if (cmd == "tips") {
+        ThreadTips tips{GetWindowThreadProcessId(w, nullptr), {}};
+        EnumWindows(CollectTips, reinterpret_cast<LPARAM>(&tips));
+        std::fputs(tips.lines.c_str(), stdout);
+        return 0;
+    }
+    if (cmd == "fonts") {
+        std::fputs(AskInside(w, kWinqueryAskFonts).c_str(), stdout);
         return 0;
     }
     if (cmd == "sysmenu") {

@@ -1,0 +1,149 @@
+// Loaded by the window system into the program under test when winquery
+// hooks one of its threads. Under Wine a menu or a header control can be read
+// only inside the process that owns it, so the hook reads it there, on the
+// thread that owns the window, and hands the lines back through a named
+// shared block that winquery created.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "winquery_shared.h"
+
+namespace {
+
+std::string Utf8(const wchar_t* w) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1)
+        return {};
+    std::string s(static_cast<size_t>(n - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string MenuLines(HWND popup) {
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    std::string out;
+    int count = menu ? GetMenuItemCount(menu) : -1;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_STATE | MIIM_FTYPE | MIIM_ID;
+        info.dwTypeData = text;
+        info.cch = 255;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        bool separator = (info.fType & MFT_SEPARATOR) != 0;
+        RECT r{};
+        GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &r);
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "item=%d|%s|checked=%d|disabled=%d|default=%d|id=%u|rect=%ld,%ld,%ld,%ld\n",
+                      i, separator ? "-" : Utf8(text).c_str(), (info.fState & MFS_CHECKED) ? 1 : 0,
+                      (info.fState & MFS_DISABLED) ? 1 : 0, (info.fState & MFS_DEFAULT) ? 1 : 0,
+                      info.wID, r.left, r.top, r.right, r.bottom);
+        out += line;
+    }
+    return out;
+}
+
+std::string HeaderLines(HWND header) {
+    std::string out;
+    int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 255;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        out += "column=" + std::to_string(i) + "|" + Utf8(text) + "\n";
+    }
+    return out;
+}
+
+// The tools of a tooltip control: the window each belongs to, and its text.
+std::string TipLines(HWND tips) {
+    std::string out;
+    int count = static_cast<int>(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[1024] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.lpszText = text;
+        if (!SendMessageW(tips, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
+                          reinterpret_cast<LPARAM>(&tool)))
+            continue;
+        UINT_PTR owner =
+            (tool.uFlags & TTF_IDISHWND) ? tool.uId : reinterpret_cast<UINT_PTR>(tool.hwnd);
+        out += "tip=" + std::to_string(static_cast<unsigned long long>(owner)) + "|" + Utf8(text) +
+               "\n";
+    }
+    return out;
+}
+
+std::string FontLine(HWND w) {
+    std::string out =
+        "font=" + std::to_string(static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w))) +
+        "|";
+    auto font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+    LOGFONTW lf{};
+    if (font && GetObjectW(font, sizeof lf, &lf))
+        out += Utf8(lf.lfFaceName) + "|" + std::to_string(lf.lfHeight) + "|" +
+               std::to_string(lf.lfCharSet);
+    return out + "\n";
+}
+
+BOOL CALLBACK AddFontLine(HWND w, LPARAM out) {
+    *reinterpret_cast<std::string*>(out) += FontLine(w);
+    return TRUE;
+}
+
+// The fonts of a window and of all its descendants, by window handle.
+std::string FontLines(HWND top) {
+    std::string out = FontLine(top);
+    EnumChildWindows(top, AddFontLine, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+void Answer(const std::string& lines) {
+    HANDLE block = OpenFileMappingW(FILE_MAP_WRITE, FALSE, kWinqueryBlockName);
+    if (!block)
+        return;
+    if (void* view = MapViewOfFile(block, FILE_MAP_WRITE, 0, 0, kWinqueryBlockSize)) {
+        size_t n = lines.size() < kWinqueryBlockSize - 1 ? lines.size() : kWinqueryBlockSize - 1;
+        std::memcpy(view, lines.data(), n);
+        static_cast<char*>(view)[n] = '\0';
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(block);
+}
+
+} // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    WinqueryCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
+    static const UINT ask = RegisterWindowMessageW(kWinqueryMessageName);
+    if (code == HC_ACTION) {
+        const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (msg->message == ask) {
+            switch (msg->wParam) {
+            case kWinqueryAskHeader:
+                Answer(HeaderLines(msg->hwnd));
+                break;
+            case kWinqueryAskTips:
+                Answer(TipLines(msg->hwnd));
+                break;
+            case kWinqueryAskFonts:
+                Answer(FontLines(msg->hwnd));
+                break;
+            default:
+                Answer(MenuLines(msg->hwnd));
+                break;
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// What winquery and its hook agree on: the message that asks, the named block
+// that carries the answer back.
+#include <cstddef>
+
+inline constexpr const wchar_t* kWinqueryMessageName = L"VontaWinqueryAsk";
+inline constexpr const wchar_t* kWinqueryBlockName = L"Local\\VontaWinqueryAnswer";
+inline constexpr std::size_t kWinqueryBlockSize = 16384;
+inline constexpr unsigned kWinqueryAskMenu = 1;
+inline constexpr unsigned kWinqueryAskHeader = 2;
+inline constexpr unsigned kWinqueryAskTips = 3;
+inline constexpr unsigned kWinqueryAskFonts = 4;

@@ -1,0 +1,167 @@
+"""Both languages of the real program, switched from the window menu and from
+the tray menu, read back from the window system: the title, the list's header,
+the hints, the list's font and the captions of all three menus while they are
+open."""
+
+import os
+import shutil
+import subprocess
+import time
+
+from vonta_shell import (MAIN_CLASS, SETTINGS_KEY, TRAY_TITLE, VontaCase, click_menu_item, main_info,
+                       record_fields, settings_record, wait_no_menu)
+from vonta_e2e import (ARTIFACTS, children, fonts, header_columns, move_to, open_menus,
+                       reg_query_binary, screenshot, tips, wait_until)
+
+DOCS = os.path.join(os.path.dirname(__file__), "../../docs")
+ADVER_HINT = "http://www.example.com/vonta/"
+
+# Per language: title, column caption, hints of the menu and help pictures,
+# and the captions of the window menu, the tray menu and the list's menu in
+# their order (separators "-" never change; the list's items show their keys).
+TEXTS = {
+    0: {
+        "title": "Pellumo1.4",
+        "column": "内容",
+        "hints": ("[选项]", "[帮助]"),
+        "window_menu": ["位于最前端", "-", "Show in English", "-", "帮助", "关于...", "-", "退出"],
+        "tray_menu": ["显示", "-", "Show in English", "-", "帮助", "关于...", "-", "退出"],
+        "list_menu": ["拷贝到剪贴板\tCtrl+C", "-", "修改信息内容\tF2", "-", "添加信息\tCtrl+Ins",
+                      "删除信息\tCtrl+Del", "-", "保存到文件\tCtrl+S", "从文件读取\tCtrl+L", "-",
+                      "帮助\tF1"],
+        "about": ("关于...", "Pellumo"),
+    },
+    1: {
+        "title": "Kestrova1.4",
+        "column": "Content",
+        "hints": ("[Option]", "[Help]"),
+        "window_menu": ["Always on &top", "-", "简体中文显示", "-", "&Help", "&About...", "-",
+                        "&Quit"],
+        "tray_menu": ["&Show", "-", "简体中文显示", "-", "&Help", "&About...", "-", "&Quit"],
+        "list_menu": ["Copy to clipboard\tCtrl+C", "-", "Edit information\tF2", "-",
+                      "Insert information\tCtrl+Ins", "Delete information\tCtrl+Del", "-",
+                      "Save to file\tCtrl+S", "Load from file\tCtrl+L", "-", "Help\tF1"],
+        "about": ("About...", "Kestrova"),
+    },
+}
+
+
+def captions():
+    return [m[0] for m in open_menus()]
+
+
+def picture_handles():
+    """The menu and help pictures: the first two static children."""
+    return [c["hwnd"] for c in children(MAIN_CLASS) if c["cls"] == "Static"][:2]
+
+
+def list_centre():
+    lst = [c["rect"] for c in children(MAIN_CLASS) if c["cls"] == "SysListView32"][0]
+    return (lst[0] + lst[2]) // 2, (lst[1] + lst[3]) // 2
+
+
+class LanguageCase(VontaCase):
+    """Reaching the texts: the list's menu, the switches from both menus."""
+
+    def open_list_menu(self):
+        return self.open_by_click(*list_centre(), button=3)
+
+    def check_texts(self, language):
+        t = TEXTS[language]
+        self.assertEqual(main_info()["title"], t["title"])
+        # The list's header control, read in the program's process.
+        self.assertEqual(header_columns(MAIN_CLASS), [t["column"]])
+        hints = tips(MAIN_CLASS)
+        self.assertEqual(tuple(hints[h] for h in picture_handles()), t["hints"])
+        # Never switched: the hints of the three advertisement pictures.
+        self.assertEqual(sorted(v for v in hints.values() if v == ADVER_HINT), [ADVER_HINT] * 3)
+        # The list keeps "Arial" in both languages.
+        lst = [c["hwnd"] for c in children(MAIN_CLASS) if c["cls"] == "SysListView32"][0]
+        self.assertEqual(fonts(MAIN_CLASS)[lst], ("Arial", -12, 0))
+        # Never switched: the tray icon's tip.
+        self.assertEqual(list(tips("-", TRAY_TITLE).values()), ["Vonta1.4"])
+
+        self.open_window_menu()
+        self.assertEqual(captions(), t["window_menu"])
+        self.close_menu()
+        self.open_tray_menu()
+        self.assertEqual(captions(), t["tray_menu"])
+        self.close_menu()
+        self.open_list_menu()
+        self.assertEqual(captions(), t["list_menu"])
+        self.close_menu()
+
+    def switch_from_window_menu(self, language):
+        self.open_window_menu()
+        click_menu_item(TEXTS[1 - language]["window_menu"][2])
+        wait_no_menu()
+        wait_until(lambda: main_info()["title"] == TEXTS[language]["title"], what="the new title")
+
+    def switch_from_tray_menu(self, language):
+        self.open_tray_menu()
+        click_menu_item(TEXTS[1 - language]["tray_menu"][2])
+        wait_no_menu()
+        wait_until(lambda: main_info()["title"] == TEXTS[language]["title"], what="the new title")
+
+
+class LanguageScenario(LanguageCase):
+    def test_switch_from_the_window_menu_and_back(self):
+        vonta = self.start_vonta(settings_record(language=0))
+        self.check_texts(0)
+        self.switch_from_window_menu(1)
+        self.check_texts(1)
+        self.keep_screenshot("english")
+        self.switch_from_window_menu(0)
+        self.check_texts(0)
+        # The language chosen last is stored, and the next start shows it.
+        self.switch_from_window_menu(1)
+        self.quit_from_window_menu("&Quit")
+        self.assertEqual(record_fields(reg_query_binary(SETTINGS_KEY))["language"], 1)
+        self.assertFalse(vonta.running())
+        self.start_vonta()
+        self.assertEqual(main_info()["title"], "Kestrova1.4")
+
+    def test_switch_from_the_tray_menu_and_back(self):
+        # Both items toggle one state: each names the other language after
+        # a switch from either (check_texts reads both menus).
+        self.start_vonta(settings_record(language=0))
+        self.switch_from_tray_menu(1)
+        self.check_texts(1)
+        self.switch_from_tray_menu(0)
+        self.check_texts(0)
+        self.keep_screenshot("chinese")
+
+    def test_unknown_stored_language_keeps_design_texts_until_a_switch(self):
+        self.start_vonta(settings_record(language=2))
+        self.assertEqual(main_info()["title"], "Pellumo1.4")
+        self.open_window_menu()
+        self.assertEqual(captions()[2], "Show in &English")
+        click_menu_item("Show in &English")
+        wait_no_menu()
+        wait_until(lambda: main_info()["title"] == "Kestrova1.4", what="English")
+        self.assertEqual(header_columns(MAIN_CLASS), ["Content"])
+        self.open_window_menu()
+        self.assertEqual(captions(), TEXTS[1]["window_menu"])
+        self.close_menu()
+
+    def keep_screenshot(self, language):
+        """The window with its menu open, the mouse on the menu's first item."""
+        items = self.open_window_menu()
+        left, top, right, bottom = items[0]["rect"]
+        move_to((left + right) // 2, (top + bottom) // 2)
+        time.sleep(0.6)
+        shot = screenshot("vonta-" + language)
+        self.close_menu()
+        name = f"screenshot-{language}.png"
+        part = os.path.join(ARTIFACTS, name)
+        left, top, right, bottom = main_info()["rect"]
+        subprocess.run(["convert", shot, "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
+                        "+repage", part], check=True)
+        if os.environ.get("VONTA_KEEP_DOCS") and language == "english":
+            os.makedirs(DOCS, exist_ok=True)
+            shutil.copy2(part, os.path.join(DOCS, name))
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

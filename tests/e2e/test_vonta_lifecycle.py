@@ -24,6 +24,8 @@ def box_texts(title):
     exe = build_path("tests", "e2e", "programs", "winquery.exe")
     out = subprocess.run(["wine", exe, "children", "-", title], stdout=subprocess.PIPE,
                          timeout=30).stdout.decode("utf-8").replace("\r\n", "\n")
+    # A text may run over several lines: only "child=" starts a record.
+    out = "\n".join(line for line in out.split("\n") if not line.startswith("childhwnd="))
     return [c.split("|", 3)[3].rstrip("\n") for c in out.split("\nchild=")]
 
 
@@ -39,8 +41,10 @@ def message_box(title):
 
 def child_rect_of(title, cls):
     for k, v in winquery("children", "-", title):
+        if k != "child":
+            continue
         c, rect, _ = v.split("|", 2)
-        if k == "child" and c == cls:
+        if c == cls:
             return tuple(int(n) for n in rect.split(","))
     raise AssertionError(f"no {cls} in {title}")
 

@@ -28,6 +28,7 @@ from vonta_e2e import (E2ETestCase, build_path, click_at, drag, reg_add_binary, 
                        winquery, xdotool)
 
 KEY = r"HKCU\Software\qelt2000\Vonta14"
+TEMPORARY_DESKTOP = r"HKCU\Software\Wine\Temporary System Parameters\Control Panel\Desktop"
 DESKTOP = r"HKCU\Control Panel\Desktop"
 SCREEN_W, SCREEN_H = 1024, 768
 CAPTION_BITS = 0x00C80000  # WS_CAPTION | WS_SYSMENU: present only while floating
@@ -112,7 +113,11 @@ class MovingScenario(E2ETestCase):
 
     @staticmethod
     def set_full_drag(value):
-        # Read by the program when it starts, so set before each start.
+        # Read by the program when it starts, so set before each start. A
+        # SystemParametersInfo call without SPIF_UPDATEINIFILE (the Win32
+        # tests make some) leaves a value in Wine's volatile key that
+        # shadows the stored one while the wineserver runs: drop it.
+        run(["wine", "reg", "delete", TEMPORARY_DESKTOP, "/v", "DragFullWindows", "/f"], check=False)
         run(["wine", "reg", "add", DESKTOP, "/v", "DragFullWindows", "/d", value, "/f"])
 
     # ---- the program -------------------------------------------------------

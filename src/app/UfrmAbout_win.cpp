@@ -20,7 +20,9 @@ UniqueFont Font(const char* name, int height, bool bold, bool underline, BYTE ch
     return CreateUiFont(spec);
 }
 
-COLORREF Rgb(AppSettings::RgbColor c) { return RGB(c.red, c.green, c.blue); }
+COLORREF Rgb(AppSettings::RgbColor c) {
+    return RGB(c.red, c.green, c.blue);
+}
 
 // The 32x32 icon as a bitmap on the panel's colour, for the picture control.
 UniqueBitmap IconPicture(int id) {
@@ -41,21 +43,14 @@ UniqueBitmap IconPicture(int id) {
 } // namespace
 
 TfrmAbout::TfrmAbout(Application& app, TfrmMain& main)
-    : FMain(main),
-      FFont(Font("宋体", -12, false, false, GB2312_CHARSET)),
+    : FMain(main), FFont(Font("宋体", -12, false, false, GB2312_CHARSET)),
       FNameEnglishFont(Font("Arial", -25, true, false, ANSI_CHARSET)),
       FNameChineseFont(Font("楷体_GB2312", -29, true, false, GB2312_CHARSET)),
       FLinkFont(Font("Arial", -12, true, true, ANSI_CHARSET)),
       FVersionFont(Font("Arial Black", -12, false, false, ANSI_CHARSET)),
-      form(app, FormClass{"TfrmAbout"}),
-      bOK(form),
-      Panel1(form, Bevel::Raised),
-      p2(Panel1.Surface()),
-      p1(Panel1.Surface()),
-      lWeb(Panel1.Surface()),
-      Image1(Panel1.Surface()),
-      lEMail(Panel1.Surface()),
-      Label4(Panel1.Surface()) {
+      form(app, FormClass{"TfrmAbout"}), bOK(form), Panel1(form, Bevel::Raised),
+      p2(Panel1.Surface()), p1(Panel1.Surface()), lWeb(Panel1.Surface()), Image1(Panel1.Surface()),
+      lEMail(Panel1.Surface()), Label4(Panel1.Surface()) {
     // A dialog frame without title-bar buttons, centred on the screen.
     form.SetStyle(WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN);
     form.SetExStyle(WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW);
@@ -97,7 +92,9 @@ TfrmAbout::TfrmAbout(Application& app, TfrmMain& main)
     Label4.SetText(VONTA_VERSION_TEXT);
 }
 
-TfrmAbout::~TfrmAbout() { form.DestroyHandle(); }
+TfrmAbout::~TfrmAbout() {
+    form.DestroyHandle();
+}
 
 void TfrmAbout::MakeLink(Label& label, void (TfrmAbout::*click)()) {
     label.SetFont(FLinkFont.get());
@@ -130,22 +127,30 @@ bool TfrmAbout::HandleMessage(WindowMessage& m) {
     }
 }
 
-void TfrmAbout::FormActivate() { ApplyAboutTexts(FMain.LangugeIndex(), *this); }
+void TfrmAbout::FormActivate() {
+    ApplyAboutTexts(FMain.LangugeIndex(), *this);
+}
 
 void TfrmAbout::bOKClick() {
     ShowWindow(form.Handle(), SW_HIDE);
     FMain.ShowMainWindow();
 }
 
-void TfrmAbout::lWebClick() { ShellOpen(form.Handle(), std::string(AppSettings::WebAddress)); }
+void TfrmAbout::lWebClick() {
+    ShellOpen(form.Handle(), std::string(AppSettings::WebAddress));
+}
 
 void TfrmAbout::lEMailClick() {
     ShellOpen(form.Handle(),
               std::string(AppSettings::MailtoPrefix) + std::string(AppSettings::MailAddress));
 }
 
-void TfrmAbout::SetButtonCaption(std::string_view text) { bOK.SetText(std::string(text)); }
-void TfrmAbout::SetTitle(std::string_view text) { form.SetCaption(std::string(text)); }
+void TfrmAbout::SetButtonCaption(std::string_view text) {
+    bOK.SetText(std::string(text));
+}
+void TfrmAbout::SetTitle(std::string_view text) {
+    form.SetCaption(std::string(text));
+}
 
 void TfrmAbout::BringToFront(AboutNameLabel label) {
     // Both names lie on one place: the one in front is the one seen.

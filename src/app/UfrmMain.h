@@ -59,8 +59,7 @@ class TfrmMain : private MainWindowPlatform,
                  private IInfoListView,
                  private IClipboard,
                  private IDragEntrySource,
-                 private ILanguageTarget,
-                 private IMainLayoutTarget {
+                 private ILanguageTarget {
 public:
     explicit TfrmMain(Application& app);
     ~TfrmMain() override;
@@ -103,7 +102,7 @@ public:
     void PMT_ShowClick();
     void PMT_QuitClick();
     void miExitClick();
-    void OpenHelp(); // imgHelpClick, miHelpClick, PMT_HelpClick, PMInfo_HelpClick
+    void OpenHelp();  // imgHelpClick, miHelpClick, PMT_HelpClick, PMInfo_HelpClick
     void ShowAbout(); // miAboutClick, PMT_AboutClick
     void timeAdverTimer();
     void imgAdver1Click();
@@ -126,16 +125,6 @@ private:
     void SetCaption(LangControl control, std::string_view text) override;
     void SetColumnCaption(std::string_view text) override;
     void SetHint(LangControl control, std::string_view text) override;
-    // IMainLayoutTarget
-    void InvalidateWindow() override;
-    void SetPanelLeft(int value) override { FLayoutPanel.Left = value; }
-    void SetPanelTop(int value) override { FLayoutPanel.Top = value; }
-    void SetPanelWidth(int value) override { FLayoutPanel.Right = value; }
-    void SetPanelHeight(int value) override { FLayoutPanel.Bottom = value; }
-    void SetMenuImageLeft(int value) override { FLayoutMenu.x = value; }
-    void SetMenuImageTop(int value) override { FLayoutMenu.y = value; }
-    void SetHelpImageLeft(int value) override { FLayoutHelp.x = value; }
-    void SetHelpImageTop(int value) override { FLayoutHelp.y = value; }
 
     void BuildMenus();
     void LayoutPanel();
@@ -187,8 +176,4 @@ private:
     // info.txt was read, or written since: a save at closing cannot replace
     // a file the program never saw.
     bool FListLoaded = false;
-
-    Rect FLayoutPanel;
-    Point FLayoutMenu;
-    Point FLayoutHelp;
 };

@@ -18,16 +18,24 @@ void TfrmMain::PMInfoPopup() {
     PMInfo.SetEnabled(PMInfo_Help, e.help);
 }
 
-void TfrmMain::PMInfo_ClipClick() { ::PMInfo_ClipClick(FInfo, *this, *this); }
-void TfrmMain::PMInfo_ModifyClick() { ::PMInfo_ModifyClick(*this); }
-void TfrmMain::InfoListDblClick() { ::InfoListDblClick(FInfo, *this, *this); }
+void TfrmMain::PMInfo_ClipClick() {
+    ::PMInfo_ClipClick(FInfo, *this, *this);
+}
+void TfrmMain::PMInfo_ModifyClick() {
+    ::PMInfo_ModifyClick(*this);
+}
+void TfrmMain::InfoListDblClick() {
+    ::InfoListDblClick(FInfo, *this, *this);
+}
 
 void TfrmMain::PMInfo_InsClick() {
     // Entries are bytes of the ANSI code page: the new entry's text too.
     ::PMInfo_InsClick(FInfo, *this, WideToAnsi(Utf8ToWide(AppSettings::NewEntryText)));
 }
 
-void TfrmMain::PMInfo_DelClick() { ::PMInfo_DelClick(FInfo, *this); }
+void TfrmMain::PMInfo_DelClick() {
+    ::PMInfo_DelClick(FInfo, *this);
+}
 
 void TfrmMain::PMInfo_SaveClick() {
     SaveInfoFile(FInfo, FFiles, FExeFolder);
@@ -81,13 +89,20 @@ bool TfrmMain::ShortcutKey(const MSG& msg) {
     };
     const Binding b = [&]() -> Binding {
         switch (*item) {
-        case InfoMenuItem::Clip: return {PMInfo_Clip, &TfrmMain::PMInfo_ClipClick};
-        case InfoMenuItem::Modify: return {PMInfo_Modify, &TfrmMain::PMInfo_ModifyClick};
-        case InfoMenuItem::Ins: return {PMInfo_Ins, &TfrmMain::PMInfo_InsClick};
-        case InfoMenuItem::Del: return {PMInfo_Del, &TfrmMain::PMInfo_DelClick};
-        case InfoMenuItem::Save: return {PMInfo_Save, &TfrmMain::PMInfo_SaveClick};
-        case InfoMenuItem::Load: return {PMInfo_Load, &TfrmMain::PMInfo_LoadClick};
-        case InfoMenuItem::Help: break;
+        case InfoMenuItem::Clip:
+            return {PMInfo_Clip, &TfrmMain::PMInfo_ClipClick};
+        case InfoMenuItem::Modify:
+            return {PMInfo_Modify, &TfrmMain::PMInfo_ModifyClick};
+        case InfoMenuItem::Ins:
+            return {PMInfo_Ins, &TfrmMain::PMInfo_InsClick};
+        case InfoMenuItem::Del:
+            return {PMInfo_Del, &TfrmMain::PMInfo_DelClick};
+        case InfoMenuItem::Save:
+            return {PMInfo_Save, &TfrmMain::PMInfo_SaveClick};
+        case InfoMenuItem::Load:
+            return {PMInfo_Load, &TfrmMain::PMInfo_LoadClick};
+        case InfoMenuItem::Help:
+            break;
         }
         return {PMInfo_Help, &TfrmMain::OpenHelp};
     }();
@@ -125,8 +140,12 @@ std::vector<std::size_t> TfrmMain::SelectedPositions() const {
     return out;
 }
 
-void TfrmMain::StartEdit(std::size_t position) { InfoList.StartEdit(static_cast<int>(position)); }
-void TfrmMain::ClearSelection() { InfoList.ClearSelection(); }
+void TfrmMain::StartEdit(std::size_t position) {
+    InfoList.StartEdit(static_cast<int>(position));
+}
+void TfrmMain::ClearSelection() {
+    InfoList.ClearSelection();
+}
 
 void TfrmMain::ListChanged(std::size_t count) {
     InfoList.SetItemCount(static_cast<int>(count));

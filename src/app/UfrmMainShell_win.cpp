@@ -3,6 +3,7 @@
 #include "UfrmMain.h"
 
 #include "AppSettings.h"
+#include "Canvas.h"
 #include "HelpFile.h"
 #include "Shell.h"
 #include "Text.h"
@@ -32,8 +33,8 @@ void TfrmMain::BuildMenus() {
     miAlwaysOnTop = AddItem(popMenu, LangControl::miAlwaysOnTop, IDB_MI_ONTOP,
                             [this] { miAlwaysOnTopClick(); });
     popMenu.AddSeparator(); // N4
-    miLanguge = AddItem(popMenu, LangControl::miLanguge, IDB_MI_LANGUAGE,
-                        [this] { PMT_LangugeClick(); });
+    miLanguge =
+        AddItem(popMenu, LangControl::miLanguge, IDB_MI_LANGUAGE, [this] { PMT_LangugeClick(); });
     popMenu.AddSeparator(); // miSeparator1
     miHelp = AddItem(popMenu, LangControl::miHelp, IDB_MI_HELP, [this] { OpenHelp(); });
     miAbout = AddItem(popMenu, LangControl::miAbout, 0, [this] { ShowAbout(); });
@@ -44,8 +45,8 @@ void TfrmMain::BuildMenus() {
         AddItem(PMInfo, LangControl::PMInfo_Clip, IDB_MI_COPY, [this] { PMInfo_ClipClick(); });
     PMInfo.SetDefault(PMInfo_Clip);
     PMInfo.AddSeparator();
-    PMInfo_Modify = AddItem(PMInfo, LangControl::PMInfo_Modify, IDB_MI_EDIT,
-                            [this] { PMInfo_ModifyClick(); });
+    PMInfo_Modify =
+        AddItem(PMInfo, LangControl::PMInfo_Modify, IDB_MI_EDIT, [this] { PMInfo_ModifyClick(); });
     PMInfo.AddSeparator();
     PMInfo_Ins =
         AddItem(PMInfo, LangControl::PMInfo_Ins, IDB_MI_INSERT, [this] { PMInfo_InsClick(); });
@@ -111,7 +112,9 @@ void TfrmMain::imgMenuClick() {
     popMenu.Popup(form.Handle(), Point{pt.x, pt.y});
 }
 
-void TfrmMain::popMenuPopup() { popMenu.SetChecked(miAlwaysOnTop, AlwaysOnTop()); }
+void TfrmMain::popMenuPopup() {
+    popMenu.SetChecked(miAlwaysOnTop, AlwaysOnTop());
+}
 
 void TfrmMain::miAlwaysOnTopClick() {
     SetAlwaysOnTop(!AlwaysOnTop());
@@ -123,28 +126,65 @@ void TfrmMain::PMT_LangugeClick() {
     ApplyLanguage();
 }
 
-void TfrmMain::ApplyLanguage() { ::ApplyLanguage(LangugeIndex(), *this); }
+void TfrmMain::ApplyLanguage() {
+    ::ApplyLanguage(LangugeIndex(), *this);
+}
 
 PopupMenu* TfrmMain::MenuOf(LangControl control, UINT& id) {
     switch (control) {
-    case LangControl::miAlwaysOnTop: id = miAlwaysOnTop; return &popMenu;
-    case LangControl::miAbout: id = miAbout; return &popMenu;
-    case LangControl::miExit: id = miExit; return &popMenu;
-    case LangControl::miHelp: id = miHelp; return &popMenu;
-    case LangControl::miLanguge: id = miLanguge; return &popMenu;
-    case LangControl::PMT_About: id = PMT_About; return &PMTrayIcon;
-    case LangControl::PMT_Help: id = PMT_Help; return &PMTrayIcon;
-    case LangControl::PMT_Quit: id = PMT_Quit; return &PMTrayIcon;
-    case LangControl::PMT_Show: id = PMT_Show; return &PMTrayIcon;
-    case LangControl::PMT_Languge: id = PMT_Languge; return &PMTrayIcon;
-    case LangControl::PMInfo_Ins: id = PMInfo_Ins; return &PMInfo;
-    case LangControl::PMInfo_Del: id = PMInfo_Del; return &PMInfo;
-    case LangControl::PMInfo_Save: id = PMInfo_Save; return &PMInfo;
-    case LangControl::PMInfo_Load: id = PMInfo_Load; return &PMInfo;
-    case LangControl::PMInfo_Help: id = PMInfo_Help; return &PMInfo;
-    case LangControl::PMInfo_Modify: id = PMInfo_Modify; return &PMInfo;
-    case LangControl::PMInfo_Clip: id = PMInfo_Clip; return &PMInfo;
-    default: return nullptr;
+    case LangControl::miAlwaysOnTop:
+        id = miAlwaysOnTop;
+        return &popMenu;
+    case LangControl::miAbout:
+        id = miAbout;
+        return &popMenu;
+    case LangControl::miExit:
+        id = miExit;
+        return &popMenu;
+    case LangControl::miHelp:
+        id = miHelp;
+        return &popMenu;
+    case LangControl::miLanguge:
+        id = miLanguge;
+        return &popMenu;
+    case LangControl::PMT_About:
+        id = PMT_About;
+        return &PMTrayIcon;
+    case LangControl::PMT_Help:
+        id = PMT_Help;
+        return &PMTrayIcon;
+    case LangControl::PMT_Quit:
+        id = PMT_Quit;
+        return &PMTrayIcon;
+    case LangControl::PMT_Show:
+        id = PMT_Show;
+        return &PMTrayIcon;
+    case LangControl::PMT_Languge:
+        id = PMT_Languge;
+        return &PMTrayIcon;
+    case LangControl::PMInfo_Ins:
+        id = PMInfo_Ins;
+        return &PMInfo;
+    case LangControl::PMInfo_Del:
+        id = PMInfo_Del;
+        return &PMInfo;
+    case LangControl::PMInfo_Save:
+        id = PMInfo_Save;
+        return &PMInfo;
+    case LangControl::PMInfo_Load:
+        id = PMInfo_Load;
+        return &PMInfo;
+    case LangControl::PMInfo_Help:
+        id = PMInfo_Help;
+        return &PMInfo;
+    case LangControl::PMInfo_Modify:
+        id = PMInfo_Modify;
+        return &PMInfo;
+    case LangControl::PMInfo_Clip:
+        id = PMInfo_Clip;
+        return &PMInfo;
+    default:
+        return nullptr;
     }
 }
 
@@ -180,19 +220,53 @@ void TfrmMain::SetHint(LangControl control, std::string_view text) {
         imgHelp.SetHint(FHints, std::string(text));
 }
 
-void TfrmMain::InvalidateWindow() { form.Invalidate(); }
+namespace {
+
+// Takes the layout's values in the order they are set and applies them to
+// the controls in one move each, so a resize repositions every control once.
+class ControlLayout : public IMainLayoutTarget {
+public:
+    ControlLayout(Form& form, Panel& panel, Image& menu, Image& help)
+        : form_(form), panel_(panel), menu_(menu), help_(help),
+          panelRect_(panel.BoundsRect()), menuAt_{menu.Left(), menu.Top()}, helpAt_{help.Left(),
+                                                                                    help.Top()} {}
+
+    void InvalidateWindow() override { form_.Invalidate(); }
+    void SetPanelLeft(int value) override { panelRect_ = Moved(panelRect_, value, panelRect_.Top); }
+    void SetPanelTop(int value) override { panelRect_ = Moved(panelRect_, panelRect_.Left, value); }
+    void SetPanelWidth(int value) override { panelRect_.Right = panelRect_.Left + value; }
+    void SetPanelHeight(int value) override { panelRect_.Bottom = panelRect_.Top + value; }
+    void SetMenuImageLeft(int value) override { menuAt_.x = value; }
+    void SetMenuImageTop(int value) override { menuAt_.y = value; }
+    void SetHelpImageLeft(int value) override { helpAt_.x = value; }
+    void SetHelpImageTop(int value) override { helpAt_.y = value; }
+
+    void Apply() {
+        panel_.SetBounds(panelRect_.Left, panelRect_.Top, panelRect_.Width(), panelRect_.Height());
+        menu_.SetBounds(menuAt_.x, menuAt_.y, menu_.Width(), menu_.Height());
+        help_.SetBounds(helpAt_.x, helpAt_.y, help_.Width(), help_.Height());
+    }
+
+private:
+    static Rect Moved(const Rect& r, int left, int top) {
+        return {left, top, left + r.Width(), top + r.Height()};
+    }
+
+    Form& form_;
+    Panel& panel_;
+    Image& menu_;
+    Image& help_;
+    Rect panelRect_;
+    Point menuAt_;
+    Point helpAt_;
+};
+
+} // namespace
 
 void TfrmMain::FormResize() {
-    FLayoutPanel = p.BoundsRect();
-    FLayoutPanel.Right = FLayoutPanel.Width();
-    FLayoutPanel.Bottom = FLayoutPanel.Height();
-    FLayoutMenu = {imgMenu.Left(), imgMenu.Top()};
-    FLayoutHelp = {imgHelp.Left(), imgHelp.Top()};
-    ::FormResize(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), *this);
-    // The target collected left, top, width and height in that order.
-    p.SetBounds(FLayoutPanel.Left, FLayoutPanel.Top, FLayoutPanel.Right, FLayoutPanel.Bottom);
-    imgMenu.SetBounds(FLayoutMenu.x, FLayoutMenu.y, imgMenu.Width(), imgMenu.Height());
-    imgHelp.SetBounds(FLayoutHelp.x, FLayoutHelp.y, imgHelp.Width(), imgHelp.Height());
+    ControlLayout layout(form, p, imgMenu, imgHelp);
+    ::FormResize(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), layout);
+    layout.Apply();
 }
 
 // The list above, the splitter, the advertisement panel along the bottom.
@@ -207,27 +281,21 @@ void TfrmMain::LayoutPanel() {
 
 namespace {
 
+// The grip's lines through the Win32 layer's one-pixel line drawing.
 class GdiGripCanvas : public IGripCanvas {
 public:
     explicit GdiGripCanvas(HDC dc) : dc_(dc) {}
-    ~GdiGripCanvas() override {
-        if (old_)
-            SelectObject(dc_, old_);
+    void SetPenColor(int sysColor) override { color_ = sysColor; }
+    void MoveTo(int x, int y) override { at_ = {x, y}; }
+    void LineTo(int x, int y) override {
+        DrawSystemColorLine(dc_, color_, at_, Point{x, y});
+        at_ = {x, y};
     }
-    void SetPenColor(int sysColor) override {
-        UniquePen pen(CreatePen(PS_SOLID, 1, GetSysColor(sysColor)));
-        HGDIOBJ previous = SelectObject(dc_, pen.get());
-        if (!old_)
-            old_ = previous;
-        pen_ = std::move(pen);
-    }
-    void MoveTo(int x, int y) override { MoveToEx(dc_, x, y, nullptr); }
-    void LineTo(int x, int y) override { ::LineTo(dc_, x, y); }
 
 private:
     HDC dc_;
-    HGDIOBJ old_ = nullptr;
-    UniquePen pen_;
+    int color_ = COLOR_BTNFACE;
+    Point at_;
 };
 
 } // namespace

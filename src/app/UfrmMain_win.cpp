@@ -30,8 +30,12 @@ UniqueFont TwelvePixelFont(std::string_view name, BYTE charset) {
 
 } // namespace
 
-UniqueFont MainFontNamed(std::string_view name) { return TwelvePixelFont(name, GB2312_CHARSET); }
-UniqueFont ListFontNamed(std::string_view name) { return TwelvePixelFont(name, ANSI_CHARSET); }
+UniqueFont MainFontNamed(std::string_view name) {
+    return TwelvePixelFont(name, GB2312_CHARSET);
+}
+UniqueFont ListFontNamed(std::string_view name) {
+    return TwelvePixelFont(name, ANSI_CHARSET);
+}
 
 namespace {
 
@@ -45,32 +49,21 @@ ListViewOptions InfoListOptions() {
 } // namespace
 
 MainWindowPlatform::MainWindowPlatform(Application& app)
-    : FIconSmall(LoadIconResource(IDI_VONTA, 16)),
-      FIconLarge(LoadIconResource(IDI_VONTA, 32)),
-      form(app, FormClass{std::string(AppSettings::MainWindowClassName), CS_DBLCLKS,
-                          FIconLarge.get(), FIconSmall.get(), nullptr,
-                          reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}),
+    : FIconSmall(LoadIconResource(IDI_VONTA, 16)), FIconLarge(LoadIconResource(IDI_VONTA, 32)),
+      form(app,
+           FormClass{std::string(AppSettings::MainWindowClassName), CS_DBLCLKS, FIconLarge.get(),
+                     FIconSmall.get(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}),
       window(form, app) {}
 
 TfrmMain::TfrmMain(Application& app)
-    : MainWindowPlatform(app),
-      TAppBar(AppBarPorts{window, shell, system, registry}),
-      FApp(app),
-      FExeFolder(ExecutableFolder()),
-      FFont(MainFontNamed("宋体")),
-      FListFont(ListFontNamed("Arial")),
-      imgMenu(form),
-      imgHelp(form),
-      p(form, Bevel::Raised),
-      InfoList(p.Surface(), InfoListOptions()),
-      pAdver(p.Surface(), Bevel::Raised, Bevel::Lowered),
-      Splitter1(p.Surface(), InfoList, pAdver),
-      imgAdver3(pAdver.Surface()),
-      imgAdver2(pAdver.Surface()),
-      imgAdver1(pAdver.Surface()),
+    : MainWindowPlatform(app), TAppBar(AppBarPorts{window, shell, system, registry}), FApp(app),
+      FExeFolder(ExecutableFolder()), FFont(MainFontNamed("宋体")),
+      FListFont(ListFontNamed("Arial")), imgMenu(form), imgHelp(form), p(form, Bevel::Raised),
+      InfoList(p.Surface(), InfoListOptions()), pAdver(p.Surface(), Bevel::Raised, Bevel::Lowered),
+      Splitter1(p.Surface(), InfoList, pAdver), imgAdver3(pAdver.Surface()),
+      imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
       timeAdver(form, static_cast<int>(AppSettings::AdverIntervalMs), [this] { timeAdverTimer(); }),
-      FAdver(1, AppSettings::AdverPictureCount),
-      FAdverHeight(AdverPanelHeight) {
+      FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(AdverPanelHeight) {
     // The form as designed: a sizeable tool window on the button face. It has
     // no owner: an owned window cannot leave the topmost band under Wine, and
     // the taskbar entry is the application's window anyway.
@@ -170,7 +163,8 @@ void TfrmMain::FormCreate() {
     }
     FApp.SetMainWindow(form.Handle());
 
-    FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this), FDragPlatform);
+    FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
+                                                             FDragPlatform);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors);
 
     // The window still has its designed size: fw and fh are the frame.
@@ -239,8 +233,8 @@ bool TfrmMain::FormClose() {
         try {
             PMInfo_SaveClick();
         } catch (const std::exception& e) {
-            const std::wstring text = Utf8ToWide(std::string(e.what()) +
-                                                 ".\n\nQuit without saving the list?");
+            const std::wstring text =
+                Utf8ToWide(std::string(e.what()) + ".\n\nQuit without saving the list?");
             const std::wstring caption = Utf8ToWide(FApp.Title());
             if (MessageBoxW(form.Handle(), text.c_str(), caption.c_str(),
                             MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) != IDYES)
@@ -267,10 +261,16 @@ void TfrmMain::ShowMainWindow() {
     UpdateWindow(form.Handle());
 }
 
-void TfrmMain::HideMainWindow() { ShowWindow(form.Handle(), SW_HIDE); }
+void TfrmMain::HideMainWindow() {
+    ShowWindow(form.Handle(), SW_HIDE);
+}
 
-void TfrmMain::miExitClick() { PostMessageW(form.Handle(), WM_CLOSE, 0, 0); }
-void TfrmMain::PMT_QuitClick() { PostMessageW(form.Handle(), WM_CLOSE, 0, 0); }
+void TfrmMain::miExitClick() {
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+}
+void TfrmMain::PMT_QuitClick() {
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+}
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
     if (m.msg == AppSettings::TrayCallbackMessage) {

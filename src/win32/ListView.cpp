@@ -270,6 +270,18 @@ bool ListView::HandleReflected(WindowMessage& m) {
             RefreshItems();
         return true;
     }
+    case LVN_ODFINDITEMW: {
+        const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(m.lParam);
+        m.result = -1;
+        const LVFINDINFOW& info = find->lvfi;
+        const bool byText = (info.flags & (LVFI_STRING | LVFI_PARTIAL)) != 0 &&
+                            (info.flags & (LVFI_PARAM | LVFI_NEARESTXY)) == 0;
+        if (onFindItem && byText && info.psz)
+            m.result = onFindItem(FindRequest{WideToAnsi(info.psz), find->iStart,
+                                              (info.flags & LVFI_WRAP) != 0,
+                                              (info.flags & LVFI_PARTIAL) != 0});
+        return true;
+    }
     case NM_DBLCLK:
         if (onDoubleClick)
             onDoubleClick();

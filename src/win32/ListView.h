@@ -67,6 +67,16 @@ public:
     std::function<void(Point screen)> onContextMenu;
     // A key pressed in the list; true when taken.
     std::function<bool(UINT virtualKey)> onKeyDown;
+    // The list's own type-ahead search asks the model: the row from `start`
+    // on whose text begins with (or, not partial, equals) the typed text,
+    // given as ANSI bytes; -1 when none does.
+    struct FindRequest {
+        std::string ansiText;
+        int start = 0;
+        bool wrap = false;
+        bool partial = false;
+    };
+    std::function<int(const FindRequest&)> onFindItem;
 
 protected:
     void Created() override;

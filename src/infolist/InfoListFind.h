@@ -1,0 +1,37 @@
+#pragma once
+// Finding an entry by the first letters typed into the list, as a list view
+// with ordinary items does: the next entry, from a start position and
+// wrapping to the top, whose text begins with the typed text, letters
+// compared without regard to case in the ANSI code page.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "InfoList.h"
+
+// The code page's letter cases and double-byte lead bytes, byte for byte.
+// The second byte of a double-byte character is never folded: in code page
+// 936 it may fall on an ASCII letter without being one.
+struct AnsiCaseFolding {
+    std::array<unsigned char, 256> upper{};
+    std::array<bool, 256> leadByte{};
+
+    // ASCII letters fold, no lead bytes: what every ANSI code page agrees on.
+    static AnsiCaseFolding Ascii() noexcept;
+};
+
+// True when `text` begins with `prefix`, case folded by `folding`.
+bool StartsWithFolded(std::string_view text, std::string_view prefix,
+                      const AnsiCaseFolding& folding) noexcept;
+
+enum class FindMatch { Prefix, WholeEntry };
+
+// The first position from `start` on (past the end counts as 0) whose entry
+// begins with `prefix` (or, WholeEntry, is `prefix`); with `wrap`, the search
+// goes on from the top up to `start`. An empty prefix finds nothing.
+std::optional<std::size_t> FindEntryStartingWith(const InfoList& list, std::string_view prefix,
+                                                 std::size_t start, bool wrap,
+                                                 const AnsiCaseFolding& folding,
+                                                 FindMatch match = FindMatch::Prefix);

@@ -11,12 +11,16 @@
 
 #include "AdverRotation.h"
 #include "Application.h"
+#include "ForegroundReturn.h"
+#include "Foreground_win.h"
 #include "Form.h"
 #include "Graphics.h"
+#include "HotKey.h"
 #include "Image.h"
 #include "InfoFileSystem.h"
 #include "InfoList.h"
 #include "InfoListCommands.h"
+#include "InfoListFind.h"
 #include "ListView.h"
 #include "MainLayout.h"
 #include "MainTexts.h"
@@ -131,6 +135,19 @@ private:
     void TrayCallback(std::intptr_t lParam);
     bool ShortcutKey(const MSG& msg);
     bool InfoListHasFocus() const;
+
+    // Keyboard-first use: the hot key, type to find, Enter and Escape in the
+    // list, the window menu from the keyboard (UfrmMainKeys_win.cpp).
+    void SetUpKeyboardFirst();
+    void RegisterGlobalHotKey();
+    bool KeyboardFirstMessage(WindowMessage& m);
+    void HotKeyPressed();
+    void BringToUser();
+    void FocusListOnEntry();
+    int InfoListFindItem(const ListView::FindRequest& request) const;
+    bool InfoListKey(UINT virtualKey);
+    void PutEntryBack();
+    bool WindowMenuKey(const MSG& msg);
     void RunStep(void (TfrmMain::*step)(), std::vector<std::string>& errors);
     PopupMenu* MenuOf(LangControl control, UINT& id);
 
@@ -168,6 +185,10 @@ private:
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;
     TfrmAbout* FAbout = nullptr;
+    Win32ForegroundWindows FForegroundWindows;
+    ForegroundReturn FReturn{FForegroundWindows};
+    std::unique_ptr<HotKey> FHotKey;
+    AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;
     // The stored settings were read (or this is the first run): only then

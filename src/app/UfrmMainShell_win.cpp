@@ -214,10 +214,14 @@ void TfrmMain::SetColumnCaption(std::string_view text) {
 }
 
 void TfrmMain::SetHint(LangControl control, std::string_view text) {
-    if (control == LangControl::imgMenu)
-        imgMenu.SetHint(FHints, std::string(text));
-    else if (control == LangControl::imgHelp)
-        imgHelp.SetHint(FHints, std::string(text));
+    Image* img = control == LangControl::imgMenu   ? &imgMenu
+                 : control == LangControl::imgHelp ? &imgHelp
+                                                   : nullptr;
+    if (!img)
+        return;
+    img->SetHint(FHints, std::string(text));
+    // A picture's hint is also its name for a screen reader.
+    img->SetText(std::string(text));
 }
 
 namespace {

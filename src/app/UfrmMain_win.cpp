@@ -127,13 +127,15 @@ TfrmMain::TfrmMain(Application& app)
 
     BuildMenus();
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
-    app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg); });
+    app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg); });
+    SetUpKeyboardFirst();
 
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
     FApp.SetKeyFilter({});
+    FHotKey.reset();
     FormDestroy();
     // The window goes while the whole object still exists: its destruction
     // unregisters the bar from the shell.
@@ -162,6 +164,7 @@ void TfrmMain::FormCreate() {
         FApp.Terminate();
     }
     FApp.SetMainWindow(form.Handle());
+    RegisterGlobalHotKey();
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
                                                              FDragPlatform);
@@ -273,6 +276,8 @@ void TfrmMain::PMT_QuitClick() {
 }
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
+    if (KeyboardFirstMessage(m))
+        return true;
     if (m.msg == AppSettings::TrayCallbackMessage) {
         TrayCallback(m.lParam);
         return true;

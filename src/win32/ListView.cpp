@@ -164,6 +164,11 @@ void ListView::SetFocusedItem(int index) {
     }
 }
 
+void ListView::EnsureVisible(int index) {
+    if (const HWND hwnd = Handle())
+        SendMessageW(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+}
+
 int ListView::ItemAt(Point client) const {
     const HWND hwnd = Handle();
     if (!hwnd)

@@ -45,6 +45,8 @@ public:
     void SetSelected(int index, bool selected);
     void ClearSelection();
     void SetFocusedItem(int index);
+    // Scrolls the row into view.
+    void EnsureVisible(int index);
     int ItemAt(Point client) const; // -1 when no row is there
 
     // Opens the in-place edit of a row (gives the list the focus).

@@ -14,7 +14,13 @@
 //   winquery setclipboard <hex>           puts UTF-8 text, given in hex, on it as CF_UNICODETEXT
 //   winquery syscolor <index>...          the system colours as r,g,b
 //   winquery post <class|-> <title|-> <msg> <wparam> <lparam>
+//   winquery foreground                   the foreground window's class and title
+//   winquery focus                        the class of the focus window of the foreground thread
+//   winquery accnames <class|-> <title|-> the accessible name of each child, as a screen reader
+//   reads it
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +268,47 @@ int ClearClipboard() {
     return 0;
 }
 
+int Foreground() {
+    HWND w = GetForegroundWindow();
+    std::printf("hwnd=%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w)));
+    std::printf("class=%s\ntitle=%s\n", w ? ClassOf(w).c_str() : "",
+                w ? WindowText(w).c_str() : "");
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (w && GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui) && gui.hwndFocus)
+        std::printf("focus=%s\n", ClassOf(gui.hwndFocus).c_str());
+    return 0;
+}
+
+// The name the system's accessibility proxy gives each child window.
+BOOL CALLBACK PrintAccName(HWND w, LPARAM) {
+    using AccessibleObjectFromWindowFn = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    static const auto fromWindow =
+        reinterpret_cast<AccessibleObjectFromWindowFn>(reinterpret_cast<void*>(
+            GetProcAddress(LoadLibraryW(L"oleacc.dll"), "AccessibleObjectFromWindow")));
+    IAccessible* acc = nullptr;
+    std::string name;
+    if (fromWindow &&
+        SUCCEEDED(fromWindow(w, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                             reinterpret_cast<void**>(&acc))) &&
+        acc) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR b = nullptr;
+        if (acc->get_accName(self, &b) == S_OK && b) {
+            name = Utf8(std::wstring(b, SysStringLen(b)));
+            SysFreeString(b);
+        }
+        acc->Release();
+    }
+    std::printf("accname=%llu|%s|%s\n",
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w)), ClassOf(w).c_str(),
+                name.c_str());
+    return TRUE;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: winquery window|children|header|tips|fonts|sysmenu|menus|"
                          "clipboard|clearclipboard|setclipboard|syscolor|post ...\n");
@@ -291,6 +338,8 @@ int main(int argc, char** argv) {
         EnumWindows(PrintPopupMenu, 0);
         return 0;
     }
+    if (cmd == "foreground")
+        return Foreground();
     if (argc < 4)
         return Usage();
     HWND w = Find(argv[2], argv[3]);
@@ -322,6 +371,11 @@ int main(int argc, char** argv) {
     }
     if (cmd == "fonts") {
         std::fputs(AskInside(w, kWinqueryAskFonts).c_str(), stdout);
+        return 0;
+    }
+    if (cmd == "accnames") {
+        CoInitialize(nullptr);
+        EnumChildWindows(w, PrintAccName, 0);
         return 0;
     }
     if (cmd == "sysmenu") {

@@ -174,11 +174,11 @@ class WineProgram:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def start(self, env=None):
+    def start(self, env=None, args=()):
         e = _env()
         if env:
             e.update(env)
-        self.proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=e,
+        self.proc = subprocess.Popen(["wine", self.exe, *map(str, args)], cwd=self.folder, env=e,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         return self

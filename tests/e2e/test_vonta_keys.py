@@ -1,0 +1,171 @@
+"""Vonta from the keyboard, as a person at another program uses it: the hot
+key brings the window with the focus in the list, typing finds an entry,
+Enter puts it into the program the user came from, and a second press or
+Escape returns there. Also: the hot key held by another program, the About
+box in front, the window menu from the keyboard, the pictures' names."""
+
+import time
+
+import vonta_e2e as e2e
+from vonta_app import MAIN_CLASS, VontaCase, edit_field, record
+from vonta_e2e import build_path, click_at, open_menu_items, wait_until, winquery, xdotool
+from vonta_shell import ABOUT_CLASS, click_menu_item
+
+HOT_KEY = "ctrl+alt+Insert"
+EDIT_CLASS = "VontaE2EEditTarget"
+LIST = b"alpha\r\nBravo\r\ncharlie\r\ndelta\r\n"
+LEFT, FLOAT = 0, 5
+
+
+def foreground():
+    """(class of the foreground window, class of its thread's focus window)."""
+    info = dict(winquery("foreground"))
+    return info.get("class"), info.get("focus")
+
+
+def wait_foreground(cls, focus=None):
+    return wait_until(lambda: (lambda f: f if f[0] == cls and (focus is None or f[1] == focus) else None)(
+        foreground()), what=f"{cls} ({focus}) in front, not {foreground()}")
+
+
+def edit_text():
+    return next(c["text"] for c in e2e.children(EDIT_CLASS) if c["cls"] == "Edit")
+
+
+def main_rect():
+    return e2e.window_info(MAIN_CLASS)["rect"]
+
+
+class KeysScenario(VontaCase):
+    def start_editor(self, x, y, *extra):
+        self.program(build_path("tests", "e2e", "programs", "edit_target.exe")).start(args=(x, y, 300, 90, *extra))
+        return e2e.wait_window("Edit target")
+
+    def end_programs(self):
+        self.tearDown()
+        self.programs = []
+
+    def work_in_editor(self, window):
+        """A click into the other program's field: it is in front, the caret in it.
+        The pointer stays there: the keys then go wherever the foreground is."""
+        x, y, _, _ = window.geometry()
+        click_at(x + 200, y + 45)
+        wait_foreground(EDIT_CLASS, "Edit")
+
+    def press(self, *keys):
+        xdotool("key", *keys)
+        time.sleep(0.2)
+
+    def test_hot_key_finds_and_puts_an_entry_back(self):
+        # (edge, where the other program's window is: over the floating window)
+        for edge, editor_at in ((FLOAT, (300, 420)), (LEFT, (600, 300))):
+            with self.subTest(edge=edge):
+                try:
+                    self.hot_key_round(edge, editor_at)
+                finally:
+                    self.end_programs()
+
+    def hot_key_round(self, edge, editor_at):
+        self.start_vonta(LIST, record(edge=edge))
+        editor = self.start_editor(*editor_at)
+        self.work_in_editor(editor)
+        hidden = main_rect()
+        if edge == LEFT:
+            self.assertLess(hidden[0], 0, "the docked bar starts hidden at its edge")
+
+        self.press(HOT_KEY)
+        wait_foreground(MAIN_CLASS, "SysListView32")
+        if edge == LEFT:
+            wait_until(lambda: main_rect()[0] == 0, what="the bar slid out")
+            # Out while it is active, the pointer far away.
+            time.sleep(1.0)
+            self.assertEqual(main_rect()[0], 0)
+        e2e.screenshot(f"keys-hot-key-{edge}")
+        self.press("c", "h")
+        self.press("Return")
+        wait_until(lambda: edit_text() == "to: charlie", what=f"charlie pasted, not {edit_text()!r}")
+        wait_foreground(EDIT_CLASS, "Edit")
+        if edge == LEFT:
+            wait_until(lambda: main_rect() == hidden, what="the bar slid in again")
+
+        # Case folded, wrapping past the end from charlie to Bravo. (A letter
+        # typed with Shift held extends the selection, as the list view does.)
+        self.press(HOT_KEY)
+        wait_foreground(MAIN_CLASS, "SysListView32")
+        self.press("b")
+        self.press("Return")
+        wait_until(lambda: edit_text() == "to: charlieBravo", what=f"bravo pasted, not {edit_text()!r}")
+
+        # A second press and Escape hand the foreground back, pasting nothing.
+        for give_back in (HOT_KEY, "Escape"):
+            self.press(HOT_KEY)
+            wait_foreground(MAIN_CLASS, "SysListView32")
+            self.press(give_back)
+            wait_foreground(EDIT_CLASS, "Edit")
+        self.assertEqual(edit_text(), "to: charlieBravo")
+        if edge == LEFT:
+            wait_until(lambda: main_rect() == hidden, what="the bar slid in again")
+            return
+
+        # In an open in-place edit the letters are typed into it, and Escape
+        # cancels the edit before it can hand the foreground back.
+        self.press(HOT_KEY)
+        wait_foreground(MAIN_CLASS, "SysListView32")
+        self.press("F2")
+        wait_foreground(MAIN_CLASS, "Edit")
+        self.press("c", "h")
+        self.assertEqual(edit_field()[1], "ch")
+        self.press("Escape")
+        wait_until(lambda: edit_field() is None, what="the edit closed")
+        self.assertEqual(foreground(), (MAIN_CLASS, "SysListView32"))
+        self.press("Escape")
+        wait_foreground(EDIT_CLASS, "Edit")
+
+    def test_hot_key_held_by_another_program(self):
+        editor = self.start_editor(600, 300, "holdhotkey")
+        self.start_vonta(LIST, record(edge=FLOAT))
+        self.work_in_editor(editor)
+        # Nothing said at the start: no message box, the window as always.
+        time.sleep(0.5)
+        self.assertEqual(dict(winquery("window", "#32770", "-", check=False)).get("error"), "no such window")
+        self.press(HOT_KEY)
+        time.sleep(0.5)
+        self.assertEqual(foreground(), (EDIT_CLASS, "Edit"))
+
+    def test_about_box_stays_in_front_of_the_hidden_window(self):
+        self.start_vonta(LIST, record(edge=FLOAT))
+        self.open_window_menu()
+        click_menu_item("关于...")
+        wait_until(lambda: e2e.window_info(ABOUT_CLASS)["visible"], what="the About box")
+        editor = self.start_editor(600, 300)
+        self.work_in_editor(editor)
+        self.press(HOT_KEY)
+        wait_foreground(ABOUT_CLASS)
+        self.assertFalse(e2e.window_info(MAIN_CLASS)["visible"])
+        self.press(HOT_KEY)
+        wait_foreground(EDIT_CLASS, "Edit")
+
+    def test_window_menu_from_the_keyboard_and_named_pictures(self):
+        self.start_vonta(LIST, record(edge=FLOAT))
+        # A click on the grip strip: the window is active, the focus not in the list.
+        rect = main_rect()
+        click_at(rect[0] + 8, rect[1] + 150)
+        wait_foreground(MAIN_CLASS)
+        for key in ("Menu", "shift+F10"):
+            with self.subTest(key=key):
+                self.press(key)
+                items = wait_until(open_menu_items, what=f"the window menu after {key}")
+                self.assertIn("关于...", [i["caption"] for i in items])
+                self.press("Escape")
+                wait_until(lambda: not open_menu_items(), what="the menu closed")
+        # Each picture is announced by its hint.
+        hints = e2e.tips(MAIN_CLASS)
+        names = {int(h): n for h, cls, n in (v.split("|", 2) for k, v in winquery("accnames", MAIN_CLASS, "-")
+                                              if k == "accname") if cls == "Static"}
+        self.assertEqual(len(names), 5)
+        self.assertEqual(names, {h: hints[h] for h in names})
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

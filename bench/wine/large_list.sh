@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Vonta with a large info.txt (100,000 entries by default) under Wine: time to
 # the visible window, and how soon the list shows End, Home, Page_Down and a
-# new entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete),
-# each less the time one look at the screen takes. Screenshots go to the folder given.
+# new entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete)
+# and type-to-find of the only entry that starts with "z", the last one (a
+# search through the whole list), each less the time one look at the screen takes. Screenshots go to the folder given.
 #   bench/wine/large_list.sh [entries] [screenshot-folder]
 # Not a test: it prints figures. Expects build/win to be built (VONTA_EXE
 # names another Vonta.exe to try).
@@ -31,7 +32,7 @@ import sys; sys.path.insert(0, '$root/bench/wine'); import startup
 print(startup.floating_record().hex())")" >/dev/null 2>&1
 cp "${VONTA_EXE:-$root/build/win/src/app/Vonta.exe}" "$folder/Vonta.exe"
 python3 -c "open('$folder/info.txt', 'wb').write(b''.join(
-    b'entry %06d someone@example.com\r\n' % i for i in range($entries)))"
+    b'entry %06d someone@example.com\r\n' % i for i in range($entries - 1)) + b'zulu, the last entry\r\n')"
 
 ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 t0=$(date +%s%N)
@@ -47,7 +48,7 @@ echo "one look at the screen takes $look_ms ms (subtracted below)"
 xdotool mousemove 300 266 click 1   # a row: the list takes the focus
 sleep 1
 import -window root "$shots/large-start.png"
-for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete; do
+for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete z; do
   before=$(look)
   t0=$(date +%s%N)
   xdotool key "$key"

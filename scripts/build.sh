@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds both trees: build/native (the core, its tests with
 # sanitizers) and build/win (the Windows program and its tests, via mingw-w64).
-#   scripts/build.sh [native|win|all]
+#   scripts/build.sh [native|win|fuzz|all|app]   (app: only Vonta.exe and its help, in build/win)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
@@ -18,8 +18,10 @@ if [[ $which == fuzz || $which == all ]]; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVONTA_BUILD_TESTS=OFF -DVONTA_FUZZ=ON >/dev/null
   cmake --build "$root/build/fuzz" -j "$jobs"
 fi
-if [[ $which == win || $which == all ]]; then
+if [[ $which == win || $which == all || $which == app ]]; then
   cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$root/build/win" -j "$jobs"
+  targets=()
+  [[ $which == app ]] && targets=(--target Vonta vonta_help)
+  cmake --build "$root/build/win" -j "$jobs" "${targets[@]}"
 fi

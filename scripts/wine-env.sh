@@ -2,6 +2,9 @@
 # and one kept-alive wineserver for a whole run.
 #   wine_env_start <state-dir>   exports DISPLAY and WINEPREFIX
 #   wine_env_stop                stops the wineserver and the X server
+#   wine_desktop_prefix <state-dir>  exports WINEPREFIX only: a prefix set up
+#                                as the tests' for the user's own display, kept
+#                                between runs (its registry holds the settings)
 # The booted prefix is kept as a template under <state-dir> (booting takes
 # about 12 s, copying it about 1.5 s), so each run starts from a clean copy.
 
@@ -65,6 +68,22 @@ wine_env_start() {
   # Wine's background services must not inherit our output pipes, or ctest
   # waits for them forever.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+wine_desktop_prefix() {
+  local state
+  state=$(mkdir -p "$1" && cd "$1" && pwd)
+  _wine_env_boot_template "$state/wine-template"
+  export WINEPREFIX="$state/wineprefix-desktop"
+  if [ ! -f "$WINEPREFIX/.vonta-desktop" ]; then
+    rm -rf "$WINEPREFIX"
+    cp -a "$state/wine-template" "$WINEPREFIX"
+    # A desktop has a window manager: it manages the windows (focus, stacking)
+    # while Wine still draws their frames, as in the screenshots.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d Y /f >/dev/null 2>&1 </dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.vonta-desktop"
+  fi
 }
 
 wine_env_stop() {

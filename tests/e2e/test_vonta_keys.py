@@ -132,6 +132,26 @@ class KeysScenario(VontaCase):
         time.sleep(0.5)
         self.assertEqual(foreground(), (EDIT_CLASS, "Edit"))
 
+        # Without the hot key, the click that brings Vonta remembers the
+        # window before it: Enter puts the entry there.
+        self.click_row(2)
+        wait_foreground(MAIN_CLASS, "SysListView32")
+        self.press("Return")
+        wait_until(lambda: edit_text() == "to: charlie", what=f"charlie pasted, not {edit_text()!r}")
+        wait_foreground(EDIT_CLASS, "Edit")
+        # That window gone, Enter only copies, and Vonta stays in front.
+        self.click_row(1)
+        wait_foreground(MAIN_CLASS, "SysListView32")
+        self.programs[0].kill()
+        wait_until(lambda: not e2e.find_windows("Edit target"), what="the other program gone")
+        winquery("clearclipboard")
+        # The keys need the pointer on a window of Wine's: the other one is gone.
+        x, y, w, h = self.main.geometry()
+        e2e.move_to(x + w // 2, y + 60)
+        self.press("Return")
+        self.assertEqual(wait_until(lambda: e2e.clipboard()[0], what="the copy"), b"Bravo")
+        self.assertEqual(foreground(), (MAIN_CLASS, "SysListView32"))
+
     def test_about_box_stays_in_front_of_the_hidden_window(self):
         self.start_vonta(LIST, record(edge=FLOAT))
         self.open_window_menu()

@@ -227,3 +227,25 @@ TEST_F(ListViewTest, ErrorInAListHandlerIsReported) {
     SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
     EXPECT_EQ(report.texts, (std::vector<std::string>{"Menu failed", "Copy failed"}));
 }
+
+TEST_F(ListViewTest, TypedLettersAskTheModelAsAnsiAndSelectWhatItFinds) {
+    form.Handle();
+    std::vector<ListView::FindRequest> asked;
+    list.onFindItem = [&](const ListView::FindRequest& r) {
+        asked.push_back(r);
+        return r.ansiText == "c" ? 1 : -1;
+    };
+    SendMessageW(list.Handle(), WM_CHAR, L'c', 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].ansiText, "c");
+    EXPECT_EQ(asked[0].start, 0);
+    EXPECT_TRUE(asked[0].wrap);
+    EXPECT_TRUE(asked[0].partial);
+    EXPECT_EQ(list.FirstSelected(), 1);
+    // The next letter soon after extends the search; nothing found keeps the row.
+    SendMessageW(list.Handle(), WM_CHAR, 0xE9, 1);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].ansiText, "c\xE9");
+    EXPECT_EQ(list.FirstSelected(), 1);
+    EXPECT_EQ(list.SelectedCount(), 1);
+}

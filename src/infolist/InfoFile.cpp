@@ -2,6 +2,8 @@
 
 #include "InfoFileFormat.h"
 
+#include <algorithm>
+
 std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
     return exeFolder / kInfoFileName;
 }
@@ -33,6 +35,10 @@ void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem:
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder) {
+    std::uint64_t size = 0;
+    for (const std::string& entry : list.Entries()) {
+        size += std::min(entry.size(), kMaxEntryBytes) + 2;
+    }
     InfoFileWriter writer(list.Entries());
-    files.ReplaceContent(InfoFilePath(exeFolder), [&writer] { return writer.NextChunk(); });
+    files.ReplaceContent(InfoFilePath(exeFolder), size, [&writer] { return writer.NextChunk(); });
 }

@@ -8,7 +8,7 @@ std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
     return exeFolder / kInfoFileName;
 }
 
-void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
+InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
     // Emptied before anything can fail, so a failed load never shows stale
     // entries. The old entries' strings are refilled rather than freed and
     // allocated again.
@@ -16,7 +16,7 @@ void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem:
     const std::filesystem::path path = InfoFilePath(exeFolder);
     if (!files.IsFile(path)) {
         files.CreateEmpty(path);
-        return;
+        return {};
     }
     InfoFileReader reader(entries);
     try {
@@ -31,6 +31,7 @@ void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem:
     }
     reader.Finish();
     list.Assign(std::move(entries));
+    return {reader.DroppedBytes()};
 }
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,

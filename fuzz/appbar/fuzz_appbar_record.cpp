@@ -24,7 +24,8 @@ struct Field {
     std::size_t size;
 };
 // The fields a mend may change.
-constexpr Field kMendable[] = {{4, 1}, {5, 1}, {12, 4}, {24, 4}, {28, 4}, {32, 16}, {48, 32}, {80, 1}};
+constexpr Field kMendable[] = {{4, 1},  {5, 1},   {12, 4},  {24, 4},
+                               {28, 4}, {32, 16}, {48, 32}, {80, 1}};
 
 bool Mendable(std::size_t offset) {
     for (Field f : kMendable)

@@ -254,9 +254,9 @@ bool TfrmMain::SaveListAtClose() {
                                [this](const ReplaceQuestion& q) { return AskReplace(q); }) !=
                SaveOutcome::Cancelled;
     } catch (const std::exception& e) {
-        const std::wstring text = Utf8ToWide(ErrorBoxText(e.what()) + "\n\n" +
-                                             std::string(Notice(NoticeText::QuitWithoutSaving,
-                                                                LangugeIndex())));
+        const std::wstring text =
+            Utf8ToWide(ErrorBoxText(e.what()) + "\n\n" +
+                       std::string(Notice(NoticeText::QuitWithoutSaving, LangugeIndex())));
         const std::wstring caption = Utf8ToWide(FApp.Title());
         return MessageBoxW(form.Handle(), text.c_str(), caption.c_str(),
                            MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) == IDYES;
@@ -267,8 +267,8 @@ ReplaceAnswer TfrmMain::AskReplace(const ReplaceQuestion& question) {
     const std::wstring text = Utf8ToWide(ReplaceQuestionText(question, LangugeIndex()));
     const std::wstring caption = Utf8ToWide(FApp.Title());
     // The safe answer, keeping the file, is the default.
-    const UINT buttons = (question.atQuit ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONWARNING |
-                         MB_DEFBUTTON2;
+    const UINT buttons =
+        (question.atQuit ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONWARNING | MB_DEFBUTTON2;
     switch (MessageBoxW(form.Handle(), text.c_str(), caption.c_str(), buttons)) {
     case IDYES:
         return ReplaceAnswer::Replace;

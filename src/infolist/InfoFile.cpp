@@ -8,7 +8,8 @@ std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
     return exeFolder / kInfoFileName;
 }
 
-InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
+InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
+                          const std::filesystem::path& exeFolder) {
     // Emptied before anything can fail, so a failed load never shows stale
     // entries. The old entries' strings are refilled rather than freed and
     // allocated again.

@@ -19,7 +19,8 @@ struct InfoFileLoad {
 
 // Empties the list first, then fills it from the file. A missing file is
 // created empty. After a failure the list holds the lines read before it.
-InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder);
+InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
+                          const std::filesystem::path& exeFolder);
 
 // Replaces the file's content by the list's entries; the list is not changed.
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,

@@ -3,8 +3,8 @@
 #include <cstring>
 
 void InfoFileGuard::Loaded(const InfoFileLoad& load) {
-    reason_ = load.bytesDropped ? std::optional(ReplaceQuestion::Reason::BytesDropped)
-                                : std::nullopt;
+    reason_ =
+        load.bytesDropped ? std::optional(ReplaceQuestion::Reason::BytesDropped) : std::nullopt;
 }
 
 void InfoFileGuard::LoadFailed() {

@@ -54,6 +54,10 @@ private:
     throw EInOutError(static_cast<int>(code));
 }
 
+// The attempt number in the name of the backup that a replace keeps of the old
+// file until the new one is in place; above any a temporary file takes.
+constexpr int kBackupAttempt = 999;
+
 // WriteFile takes at most a DWORD at a time.
 constexpr std::size_t kMaxChunk = 1u << 30;
 constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
@@ -99,7 +103,8 @@ std::filesystem::path CreateTemporary(const std::filesystem::path& file, FileHan
 // it is open without delete sharing.
 void RemoveLeftOverTemporaries(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
-    const std::filesystem::path pattern = file.parent_path() / (file.filename().wstring() + L".*.tmp");
+    const std::filesystem::path pattern =
+        file.parent_path() / (file.filename().wstring() + L".*.tmp");
     WIN32_FIND_DATAW found{};
     HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -296,21 +301,34 @@ void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std
         cleanup.done = true;
         return;
     }
-    // ReplaceFile gives the new file the old one's attributes and security.
-    if (!::ReplaceFileW(file.c_str(), cleanup.temporary.c_str(), nullptr, 0, nullptr, nullptr)) {
+    // ReplaceFile gives the new file the old one's attributes and security. It
+    // is given a backup name of ours: without one it may leave a name of its
+    // own behind (Wine does), and with one a failure leaves both files whole.
+    std::filesystem::path backup = file;
+    backup.replace_filename(
+        TemporaryFileName(file.filename().string(), ::GetCurrentProcessId(), kBackupAttempt));
+    if (!::ReplaceFileW(file.c_str(), cleanup.temporary.c_str(), backup.c_str(), 0, nullptr,
+                        nullptr)) {
         const DWORD code = ::GetLastError();
-        // The old file is gone and the new content is still under the
-        // temporary name: it must reach its place, never be deleted.
-        if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+        if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The old file went to the backup name and the new one did not take
+            // its place: put the new one there, or else the old one back.
             cleanup.done = true;
-            if (!::MoveFileExW(cleanup.temporary.c_str(), file.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-                Fail(::GetLastError());
+            if (!::MoveFileExW(cleanup.temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                const DWORD moveCode = ::GetLastError();
+                ::MoveFileExW(backup.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH);
+                ::DeleteFileW(cleanup.temporary.c_str());
+                Fail(moveCode);
             }
         } else {
+            // The old file is still in its place: a backup made is not needed.
+            if (::GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                ::DeleteFileW(backup.c_str());
+            }
             Fail(code);
         }
     }
+    ::DeleteFileW(backup.c_str());
     cleanup.done = true;
     // Not every implementation carries the attributes over (Wine does not).
     if (attributes != INVALID_FILE_ATTRIBUTES && ::GetFileAttributesW(file.c_str()) != attributes) {

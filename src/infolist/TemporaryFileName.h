@@ -10,8 +10,8 @@
 
 inline std::string TemporaryFileName(std::string_view fileName, std::uint32_t processId,
                                      int attempt) {
-    return std::string(fileName) + "." + std::to_string(processId) + "." +
-           std::to_string(attempt) + ".tmp";
+    return std::string(fileName) + "." + std::to_string(processId) + "." + std::to_string(attempt) +
+           ".tmp";
 }
 
 // The process id in a temporary file name of `fileName` (compared without

@@ -417,8 +417,7 @@ TEST_F(RecordTest, UnusableDockSizesTakeTheFrameDerivedValues) {
 // Three monitors side by side: the primary (with a taskbar), a larger one to
 // its right and one to its left, lower down.
 TEST_F(RecordTest, FloatingRectangleStaysOnTheMonitorItIsOn) {
-    const std::vector<Rect> three{
-        {0, 0, 1024, 740}, {1024, 0, 2304, 1024}, {-1280, 200, 0, 1224}};
+    const std::vector<Rect> three{{0, 0, 1024, 740}, {1024, 0, 2304, 1024}, {-1280, 200, 0, 1224}};
     struct Case {
         const char* what;
         std::vector<Rect> monitors;
@@ -428,18 +427,28 @@ TEST_F(RecordTest, FloatingRectangleStaysOnTheMonitorItIsOn) {
         {"on the second monitor", three, {1300, 100, 1600, 500}, {1300, 100, 1600, 500}},
         {"across the first two", three, {900, 100, 1200, 500}, {900, 100, 1200, 500}},
         {"on the monitor to the left", three, {-1000, 300, -700, 700}, {-1000, 300, -700, 700}},
-        {"larger than the primary, on the second", three, {1100, 0, 2300, 1000},
+        {"larger than the primary, on the second",
+         three,
+         {1100, 0, 2300, 1000},
          {1100, 0, 2300, 1000}},
-        {"far to the right: onto the second", three, {5000, 300, 5300, 700},
+        {"far to the right: onto the second",
+         three,
+         {5000, 300, 5300, 700},
          {2004, 300, 2304, 700}},
         {"far below the second", three, {1500, 3000, 1800, 3400}, {1500, 624, 1800, 1024}},
         {"above the primary", three, {100, -2000, 400, -1600}, {100, 0, 400, 400}},
-        {"below the primary's work area, beside the second", three, {100, 760, 400, 1060},
+        {"below the primary's work area, beside the second",
+         three,
+         {100, 760, 400, 1060},
          {100, 440, 400, 740}},
         {"left of everything", three, {-9000, 500, -8700, 900}, {-1280, 500, -980, 900}},
-        {"larger than any monitor: default size on the nearest", three, {1500, 0, 4000, 3000},
+        {"larger than any monitor: default size on the nearest",
+         three,
+         {1500, 0, 4000, 3000},
          {1500, 0, 1500 + kDefaultFloatWidth, kDefaultFloatHeight}},
-        {"its monitor removed: onto the primary", {{0, 0, 1024, 740}}, {1300, 100, 1600, 500},
+        {"its monitor removed: onto the primary",
+         {{0, 0, 1024, 740}},
+         {1300, 100, 1600, 500},
          {724, 100, 1024, 500}},
     };
     for (const Case& c : cases) {
@@ -467,8 +476,8 @@ TEST_F(RecordTest, UnreadableValueIsReplacedByAGoodRecordAtTheNextWrite) {
         bool raises;
     };
     const Case cases[] = {
-        {"string", reg::Sz, 88, true},    {"expandable string", reg::ExpandSz, 20, true},
-        {"number", reg::Dword, 4, true},  {"200 bytes", reg::Binary, 200, true},
+        {"string", reg::Sz, 88, true},       {"expandable string", reg::ExpandSz, 20, true},
+        {"number", reg::Dword, 4, true},     {"200 bytes", reg::Binary, 200, true},
         {"89 bytes", reg::Binary, 89, true}, {"87 bytes", reg::Binary, 87, false},
         {"0 bytes", reg::Binary, 0, false},
     };

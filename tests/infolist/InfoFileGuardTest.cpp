@@ -36,25 +36,50 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
     using M = SaveMoment;
     using O = SaveOutcome;
     const GuardCase cases[] = {
-        {"whole load: saves without a question", Before::WholeLoad, true, false, M::Command, {},
+        {"whole load: saves without a question",
+         Before::WholeLoad,
+         true,
+         false,
+         M::Command,
+         {},
          O::Saved},
         {"failed load, replace", Before::FailedLoad, true, false, M::Command, A::Replace, O::Saved},
         {"failed load, keep", Before::FailedLoad, true, false, M::Command, A::Keep, O::Kept},
         {"failed load, quit and keep", Before::FailedLoad, true, false, M::Quit, A::Keep, O::Kept},
         {"failed load, quit cancelled", Before::FailedLoad, true, false, M::Quit, A::Cancel,
          O::Cancelled},
-        {"failed load, nothing typed: quits without a question", Before::FailedLoad, true, true,
-         M::Quit, {}, O::Kept},
+        {"failed load, nothing typed: quits without a question",
+         Before::FailedLoad,
+         true,
+         true,
+         M::Quit,
+         {},
+         O::Kept},
         {"failed load, empty list saved by command asks", Before::FailedLoad, true, true,
          M::Command, A::Keep, O::Kept},
-        {"failed load, no file now: saves", Before::FailedLoad, false, false, M::Command, {},
+        {"failed load, no file now: saves",
+         Before::FailedLoad,
+         false,
+         false,
+         M::Command,
+         {},
          O::Saved},
-        {"failed load, session ends: file kept", Before::FailedLoad, true, false, M::SessionEnd,
-         {}, O::Kept},
+        {"failed load, session ends: file kept",
+         Before::FailedLoad,
+         true,
+         false,
+         M::SessionEnd,
+         {},
+         O::Kept},
         {"dropped bytes, keep", Before::DroppedLoad, true, false, M::Quit, A::Keep, O::Kept},
         {"dropped bytes, empty list at quit still asks", Before::DroppedLoad, true, true, M::Quit,
          A::Replace, O::Saved},
-        {"a later whole load ends it", Before::FailedThenWholeLoad, true, false, M::Command, {},
+        {"a later whole load ends it",
+         Before::FailedThenWholeLoad,
+         true,
+         false,
+         M::Command,
+         {},
          O::Saved},
         {"a consented save ends it", Before::FailedThenSaved, true, false, M::Quit, {}, O::Saved},
         {"file still unreadable: asked without a count", Before::FailedLoad, true, false,
@@ -66,8 +91,7 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
         files.folders.insert(kExeFolder);
         if (c.fileThere)
             files.files[kInfoPath] = kFileBytes;
-        InfoList list(c.listEmpty ? std::vector<std::string>{}
-                                  : std::vector<std::string>{"typed"});
+        InfoList list(c.listEmpty ? std::vector<std::string>{} : std::vector<std::string>{"typed"});
         InfoFileGuard guard;
         std::vector<ReplaceQuestion> asked;
         const auto answer = [&](const ReplaceQuestion& q) {
@@ -151,15 +175,19 @@ TEST(CountInfoFileEntries, CountsAsTheLoadReadsInAnyPieces) {
         {"a\rb", 2},
         {"a\nb", 1},
         {"a\r\r\n", 2},
-        {"a\r\nb\x1A" "c\r\nd\r\n", 2},
-        {"\x1A" "a\r\n", 0},
+        {"a\r\nb\x1A"
+         "c\r\nd\r\n",
+         2},
+        {"\x1A"
+         "a\r\n",
+         0},
         {std::string(1000, '\0'), 1},
         {std::string(300, 'x') + "\r\ny\r\n", 2},
     };
     for (const auto& [bytes, count] : cases) {
         for (std::size_t piece : {1u, 2u, 3u, 7u, 4096u}) {
-            SCOPED_TRACE(testing::Message() << testing::PrintToString(bytes) << " in pieces of "
-                                            << piece);
+            SCOPED_TRACE(testing::Message()
+                         << testing::PrintToString(bytes) << " in pieces of " << piece);
             FakeInfoFileSystem files;
             files.folders.insert(kExeFolder);
             files.files[kInfoPath] = bytes;
@@ -192,7 +220,9 @@ TEST(LoadReport, BytesNoEntryKeepsAreReported) {
         {std::string(1000, '\0'), true},
         {"a\r\n\x1A", false},
         {"a\r\n\x1A\x1A", true},
-        {"a\r\n\x1A" "b", true},
+        {"a\r\n\x1A"
+         "b",
+         true},
     };
     for (const auto& [bytes, dropped] : cases) {
         for (std::size_t piece : {1u, 3u, 4096u}) {

@@ -137,8 +137,8 @@ std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
             text += " It cannot be read now either. Saving replaces whatever it holds with the " +
                     EnglishEntries(q.listEntries) + " of the list";
         text += dropped ? ", and the rest of those lines is lost." : ".";
-        text += q.atQuit ? "\n\nReplace info.txt before quitting?\nYes: replace it and quit. "
-                           "No: quit and keep info.txt as it is. Cancel: go back to the list."
+        text += q.atQuit ? "\n\nReplace info.txt before quitting?\nYes: replace it and quit.\n"
+                           "No: quit and keep info.txt as it is.\nCancel: go back to the list."
                          : "\n\nReplace info.txt?\nNo keeps info.txt as it is.";
         return text;
     }
@@ -151,7 +151,7 @@ std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
     else
         text += "现在仍无法读取该文件。保存将以列表中的 " + list + " 条信息替换文件的全部内容";
     text += dropped ? "，这些行多出的部分将丢失。" : "。";
-    text += q.atQuit ? "\n\n退出前替换 info.txt 吗？\n是：替换后退出。否：退出，info.txt 保持原样。"
+    text += q.atQuit ? "\n\n退出前替换 info.txt 吗？\n是：替换后退出。\n否：退出，info.txt 保持原样。\n"
                        "取消：返回列表。"
                      : "\n\n替换 info.txt 吗？\n选择“否”则 info.txt 保持原样。";
     return text;

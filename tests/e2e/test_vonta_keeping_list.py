@@ -11,7 +11,7 @@ import time
 
 from test_vonta_lifecycle import message_box
 from vonta_app import CHINESE_ENV, SETTINGS_KEY, TITLE_ZH, VontaCase, gbk, record
-from vonta_e2e import build_path, reg_add_binary, reg_delete, wait_until, wait_window
+from vonta_e2e import build_path, reg_add_binary, reg_delete, screenshot, wait_until, wait_window
 
 ENTRIES = [b"support@example.com", gbk("北京市海淀区"), b"", b"13800138000"]
 
@@ -140,6 +140,8 @@ class KeepingTheListScenario(VontaCase):
                     "替换 info.txt 吗？")
         self.assertEqual(self.info_bytes(prog), INFO)
         self.request_quit()
+        wait_until(lambda: message_box("Vonta"), what="the question at quitting")
+        screenshot("vonta-replace-question")
         self.answer("n", "退出前替换 info.txt 吗？", "否：退出，info.txt 保持原样。")
         self.assertEqual(prog.wait(timeout=15), 0)
         self.assertEqual(self.info_bytes(prog), INFO)

@@ -129,6 +129,21 @@ void RemoveLeftOverTemporaries(const std::filesystem::path& file) {
     ::FindClose(search);
 }
 
+// Not every implementation of ReplaceFile carries the attributes over (Wine's
+// does not): the ones a user sets are put back. The archive bit stays as the
+// write left it, so backups still see the change.
+void KeepAttributes(const std::filesystem::path& file, DWORD before) {
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD now = ::GetFileAttributesW(file.c_str());
+    if (before == INVALID_FILE_ATTRIBUTES || now == INVALID_FILE_ATTRIBUTES ||
+        (now & kKept) == (before & kKept)) {
+        return;
+    }
+    const DWORD wanted = (now & ~(kKept | FILE_ATTRIBUTE_NORMAL)) | (before & kKept);
+    ::SetFileAttributesW(file.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
+}
+
 // Moves the file pointer to `offset` and ends the file there.
 DWORD EndFileAt(HANDLE file, std::uint64_t offset) noexcept {
     LARGE_INTEGER at{};
@@ -330,10 +345,7 @@ void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std
     }
     ::DeleteFileW(backup.c_str());
     cleanup.done = true;
-    // Not every implementation carries the attributes over (Wine does not).
-    if (attributes != INVALID_FILE_ATTRIBUTES && ::GetFileAttributesW(file.c_str()) != attributes) {
-        ::SetFileAttributesW(file.c_str(), attributes);
-    }
+    KeepAttributes(file, attributes);
 }
 
 std::filesystem::path ExecutableFolder() {

@@ -139,6 +139,7 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
         }
         if (c.outcome == SaveOutcome::Saved) {
             EXPECT_EQ(files.files[kInfoPath], SerializeInfoFile(list.Entries()));
+            EXPECT_EQ(files.announcedSize, files.files[kInfoPath].size());
             EXPECT_EQ(guard.Reason(), std::nullopt);
         } else if (c.fileThere) {
             EXPECT_EQ(files.files[kInfoPath], before) << "a byte of the file changed";

@@ -184,10 +184,11 @@ TEST_F(WinInfoFileSystemTest, ReadOnlyFileIsRefusedAndStaysReadOnly) {
 
 TEST_F(WinInfoFileSystemTest, SaveKeepsTheFilesAttributes) {
     WriteBytes(InfoPath(), "old\r\n");
-    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
-    ASSERT_TRUE(::SetFileAttributesW(InfoPath().c_str(), kept));
+    ASSERT_TRUE(::SetFileAttributesW(InfoPath().c_str(), FILE_ATTRIBUTE_HIDDEN));
     SaveInfoFile(list, files, folder.Path());
-    EXPECT_EQ(::GetFileAttributesW(InfoPath().c_str()), kept);
+    // Hidden as it was; archive set, as for any file that changed.
+    EXPECT_EQ(::GetFileAttributesW(InfoPath().c_str()),
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
     EXPECT_EQ(ReadBytes(InfoPath()), "a\r\n\r\n\xD0\xC2\xD0\xC5\xCF\xA2\r\n");
 }
 

@@ -6,8 +6,8 @@
 #include <shellapi.h>
 
 #include "AppSettings.h"
-#include "InfoFile.h"
 #include "ErrorText.h"
+#include "InfoFile.h"
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "UfrmAbout.h"

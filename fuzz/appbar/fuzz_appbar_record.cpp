@@ -24,7 +24,8 @@ struct Field {
     std::size_t size;
 };
 // The fields a mend may change.
-constexpr Field kMendable[] = {{4, 1}, {5, 1}, {12, 4}, {24, 4}, {28, 4}, {32, 16}, {80, 1}};
+constexpr Field kMendable[] = {{4, 1},  {5, 1},   {12, 4},  {24, 4},
+                               {28, 4}, {32, 16}, {48, 32}, {80, 1}};
 
 bool Mendable(std::size_t offset) {
     for (Field f : kMendable)
@@ -40,6 +41,14 @@ void CheckReachable(const AppBarRecord& r, int screenW, int screenH) {
     Check(r.SlideTime >= 0 && r.SlideTime <= kMaxStoredSlideTime, "slide time not capped");
     Check(r.VertDockSize >= 1 && r.VertDockSize <= screenW, "dock width");
     Check(r.HorzDockSize >= 1 && r.HorzDockSize <= screenH, "dock height");
+    const auto usable = [](std::int32_t minimum, std::int32_t maximum, int screen) {
+        return minimum >= 0 && maximum >= 1 && minimum <= maximum && minimum <= screen;
+    };
+    Check(usable(r.MinWidth, r.MaxWidth, screenW) && usable(r.MinHeight, r.MaxHeight, screenH),
+          "floating size limits");
+    Check(usable(r.MinVertDockSize, r.MaxVertDockSize, screenW) &&
+              usable(r.MinHorzDockSize, r.MaxHorzDockSize, screenH),
+          "dock size limits");
     const std::int64_t w = std::int64_t{r.FloatRight} - r.FloatLeft;
     const std::int64_t h = std::int64_t{r.FloatBottom} - r.FloatTop;
     Check(w > 0 && h > 0 && w <= screenW && h <= screenH, "floating size");
@@ -90,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppBarRecordBytes again{};
     std::copy(written->bytes.begin(), written->bytes.end(), again.begin());
     AppBarRecord twice = DecodeAppBarRecord(again);
-    MendStoredAppBarRecord(twice, screenW, screenH);
+    MendStoredAppBarRecord(twice, DecodeAppBarRecord(again), screenW, screenH,
+                           rig.system.MonitorWorkAreas());
     Check(EncodeAppBarRecord(twice) == again, "mends are not stable");
 
     rig.window.ClearRecords();

@@ -97,3 +97,62 @@ void ApplyAboutTexts(int languageIndex, IAboutTarget& target) {
     target.BringToFront(texts->frontLabel);
     target.SetPanelHint(texts->panelHint);
 }
+
+namespace {
+
+constexpr std::size_t TextColumn(int languageIndex) {
+    return languageIndex == 1 ? 1 : 0;
+}
+
+std::string EnglishEntries(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " entry" : " entries");
+}
+
+} // namespace
+
+std::string_view Notice(NoticeText text, int languageIndex) {
+    static constexpr std::array<std::array<std::string_view, 2>, 3> kNotices{{
+        {"未能从 info.txt 读取列表。保存时会先询问，才替换该文件。",
+         "The list could not be read from info.txt. A save asks before it replaces the file."},
+        {"保存的设置无法读取，本次使用默认设置；退出时将保存正确的设置。",
+         "The stored settings cannot be read: Vonta runs with its default settings and stores "
+         "good ones when it ends."},
+        {"不保存列表就退出吗？", "Quit without saving the list?"},
+    }};
+    return kNotices[static_cast<std::size_t>(text)][TextColumn(languageIndex)];
+}
+
+std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
+    const bool dropped = q.reason == ReplaceQuestion::Reason::BytesDropped;
+    std::string text;
+    if (TextColumn(languageIndex) == 1) {
+        text = dropped ? "info.txt holds lines longer than 255 bytes, or data after an "
+                         "end-of-file mark, that the list cannot keep."
+                       : "info.txt could not be read when the list was loaded: the list does "
+                         "not hold its entries.";
+        if (q.fileEntries)
+            text += " Saving replaces its " + EnglishEntries(*q.fileEntries) + " with the " +
+                    EnglishEntries(q.listEntries) + " of the list";
+        else
+            text += " It cannot be read now either. Saving replaces whatever it holds with the " +
+                    EnglishEntries(q.listEntries) + " of the list";
+        text += dropped ? ", and the rest of those lines is lost." : ".";
+        text += q.atQuit ? "\n\nReplace info.txt before quitting?\nYes: replace it and quit.\n"
+                           "No: quit and keep info.txt as it is.\nCancel: go back to the list."
+                         : "\n\nReplace info.txt?\nNo keeps info.txt as it is.";
+        return text;
+    }
+    text = dropped ? "info.txt 中有超过 255 字节的行或文件结束符之后的数据，列表无法保留。"
+                   : "载入列表时未能读取 info.txt，列表中没有它的信息。";
+    const std::string list = std::to_string(q.listEntries);
+    if (q.fileEntries)
+        text += "保存将以列表中的 " + list + " 条信息替换文件中的 " +
+                std::to_string(*q.fileEntries) + " 条信息";
+    else
+        text += "现在仍无法读取该文件。保存将以列表中的 " + list + " 条信息替换文件的全部内容";
+    text += dropped ? "，这些行多出的部分将丢失。" : "。";
+    text += q.atQuit ? "\n\n退出前替换 info.txt 吗？\n是：替换后退出。\n否：退出，info.txt 保持原样。\n"
+                       "取消：返回列表。"
+                     : "\n\n替换 info.txt 吗？\n选择“否”则 info.txt 保持原样。";
+    return text;
+}

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "InfoFileGuard.h"
 
 // Controls of the main window whose texts or fonts follow the language.
 enum class LangControl {
@@ -99,3 +102,21 @@ const AboutTexts* AboutTextsFor(int languageIndex);
 // FormActivate of the About box: button caption, title, front label, panel
 // hint, in that order; nothing for an index other than 0 or 1.
 void ApplyAboutTexts(int languageIndex, IAboutTarget& target);
+
+// The program's own messages about its list file and its settings, which
+// the design leaves without words: in the interface language, Chinese for
+// any index but 1.
+enum class NoticeText {
+    // Follows the error of a list that could not be read at start.
+    ListNotReadAtStart,
+    // Follows the error of a stored settings value that could not be read.
+    SettingsNotRead,
+    // Follows the error of a save that failed while quitting (Yes, No).
+    QuitWithoutSaving,
+};
+std::string_view Notice(NoticeText text, int languageIndex);
+
+// The question before a save replaces an info.txt that the list is not (see
+// InfoFileGuard): why, how many entries the file holds and the list has, and
+// what the answers do (Yes, No; at quitting Yes, No, Cancel).
+std::string ReplaceQuestionText(const ReplaceQuestion& question, int languageIndex);

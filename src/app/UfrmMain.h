@@ -17,6 +17,7 @@
 #include "Graphics.h"
 #include "HotKey.h"
 #include "Image.h"
+#include "InfoFileGuard.h"
 #include "InfoFileSystem.h"
 #include "InfoList.h"
 #include "InfoListCommands.h"
@@ -148,7 +149,16 @@ private:
     bool InfoListKey(UINT virtualKey);
     void PutEntryBack();
     bool WindowMenuKey(const MSG& msg);
-    void RunStep(void (TfrmMain::*step)(), std::vector<std::string>& errors);
+
+    struct StartError {
+        std::string text;
+        std::optional<NoticeText> notice; // what it means, in the interface language
+    };
+    void RunStep(void (TfrmMain::*step)(), std::vector<StartError>& errors,
+                 std::optional<NoticeText> notice = std::nullopt);
+    void SaveList(SaveMoment moment);
+    bool SaveListAtClose();
+    ReplaceAnswer AskReplace(const ReplaceQuestion& question);
     PopupMenu* MenuOf(LangControl control, UINT& id);
 
     Application& FApp;
@@ -191,10 +201,7 @@ private:
     AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;
-    // The stored settings were read (or this is the first run): only then
-    // may the end of the program write them back.
-    bool FSettingsRead = false;
-    // info.txt was read, or written since: a save at closing cannot replace
-    // a file the program never saw.
-    bool FListLoaded = false;
+    // Whether the list is what info.txt holds; a save asks before it
+    // replaces a file the list is not.
+    InfoFileGuard FFileGuard;
 };

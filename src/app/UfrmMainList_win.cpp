@@ -38,19 +38,24 @@ void TfrmMain::PMInfo_DelClick() {
 }
 
 void TfrmMain::PMInfo_SaveClick() {
-    SaveInfoFile(FInfo, FFiles, FExeFolder);
-    FListLoaded = true;
+    SaveList(SaveMoment::Command);
+}
+
+void TfrmMain::SaveList(SaveMoment moment) {
+    FFileGuard.Save(FInfo, FFiles, FExeFolder, moment,
+                    [this](const ReplaceQuestion& q) { return AskReplace(q); });
 }
 
 void TfrmMain::PMInfo_LoadClick() {
-    FListLoaded = false;
+    InfoFileLoad load;
     try {
-        LoadInfoFile(FInfo, FFiles, FExeFolder);
+        load = LoadInfoFile(FInfo, FFiles, FExeFolder);
     } catch (...) {
+        FFileGuard.LoadFailed();
         ListChanged(FInfo.Count());
         throw;
     }
-    FListLoaded = true;
+    FFileGuard.Loaded(load);
     ClearSelection();
     ListChanged(FInfo.Count());
 }

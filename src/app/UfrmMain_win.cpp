@@ -6,7 +6,9 @@
 #include <shellapi.h>
 
 #include "AppSettings.h"
+#include "ErrorText.h"
 #include "InfoFile.h"
+#include "MessageBoxes.h"
 #include "Text.h"
 #include "UfrmAbout.h"
 #include "resource.h"
@@ -142,11 +144,12 @@ TfrmMain::~TfrmMain() {
     form.DestroyHandle();
 }
 
-void TfrmMain::RunStep(void (TfrmMain::*step)(), std::vector<std::string>& errors) {
+void TfrmMain::RunStep(void (TfrmMain::*step)(), std::vector<StartError>& errors,
+                       std::optional<NoticeText> notice) {
     try {
         (this->*step)();
     } catch (const std::exception& e) {
-        errors.emplace_back(e.what());
+        errors.push_back({e.what(), notice});
     }
 }
 
@@ -154,7 +157,7 @@ void TfrmMain::FormCreate() {
     // A failing step is reported, but the others still run: a list that
     // cannot be read must not leave the window without its settings, texts
     // and place.
-    std::vector<std::string> errors;
+    std::vector<StartError> errors;
     FAdver = TAdverRotation(1, AppSettings::AdverPictureCount);
 
     // Obtaining the handle creates the window, which registers the bar.
@@ -168,7 +171,7 @@ void TfrmMain::FormCreate() {
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
                                                              FDragPlatform);
-    RunStep(&TfrmMain::PMInfo_LoadClick, errors);
+    RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
 
     // The window still has its designed size: fw and fh are the frame.
     const int fw = form.Width() - form.ClientWidth();
@@ -186,18 +189,26 @@ void TfrmMain::FormCreate() {
     SetFloatRight(form.Left() + form.Width());
     SetFloatBottom(form.Top() + form.Height());
 
+    // A stored value that cannot be read is reported here, once: the end of
+    // the program writes a good record over it.
     try {
         ReadSettings();
-        FSettingsRead = true;
     } catch (const std::exception& e) {
-        errors.emplace_back(e.what());
+        errors.push_back({e.what(), NoticeText::SettingsNotRead});
     }
     SetAutoHide(true);
     ApplyLanguage();
     RunStep(&TfrmMain::ReapplyEdge, errors);
 
-    for (const std::string& text : errors)
-        FApp.ReportError(text);
+    // Reported once the language is known, so each says what it means in it.
+    for (const StartError& error : errors) {
+        if (error.notice)
+            ShowErrorBox(nullptr, FApp.Title(),
+                         ErrorBoxText(error.text) + "\n\n" +
+                             std::string(Notice(*error.notice, LangugeIndex())));
+        else
+            FApp.ReportError(error.text);
+    }
 }
 
 bool TfrmMain::ReadSettings() {
@@ -232,27 +243,48 @@ bool TfrmMain::WriteSettings() {
 bool TfrmMain::FormClose() {
     // The list is saved before the tray icon goes, so a failed save leaves
     // the program running and reachable, and the user decides.
-    if (FListLoaded || FInfo.Count() != 0) {
-        try {
-            PMInfo_SaveClick();
-        } catch (const std::exception& e) {
-            const std::wstring text =
-                Utf8ToWide(std::string(e.what()) + ".\n\nQuit without saving the list?");
-            const std::wstring caption = Utf8ToWide(FApp.Title());
-            if (MessageBoxW(form.Handle(), text.c_str(), caption.c_str(),
-                            MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) != IDYES)
-                return false;
-        }
-    }
+    if (!SaveListAtClose())
+        return false;
     FTray.Remove();
     FApp.Terminate();
     return true;
 }
 
+// The list's save when the program quits; false when the user chose to stay.
+bool TfrmMain::SaveListAtClose() {
+    try {
+        return FFileGuard.Save(FInfo, FFiles, FExeFolder, SaveMoment::Quit,
+                               [this](const ReplaceQuestion& q) { return AskReplace(q); }) !=
+               SaveOutcome::Cancelled;
+    } catch (const std::exception& e) {
+        const std::wstring text =
+            Utf8ToWide(ErrorBoxText(e.what()) + "\n\n" +
+                       std::string(Notice(NoticeText::QuitWithoutSaving, LangugeIndex())));
+        const std::wstring caption = Utf8ToWide(FApp.Title());
+        return MessageBoxW(form.Handle(), text.c_str(), caption.c_str(),
+                           MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) == IDYES;
+    }
+}
+
+ReplaceAnswer TfrmMain::AskReplace(const ReplaceQuestion& question) {
+    const std::wstring text = Utf8ToWide(ReplaceQuestionText(question, LangugeIndex()));
+    const std::wstring caption = Utf8ToWide(FApp.Title());
+    // The safe answer, keeping the file, is the default.
+    const UINT buttons =
+        (question.atQuit ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONWARNING | MB_DEFBUTTON2;
+    switch (MessageBoxW(form.Handle(), text.c_str(), caption.c_str(), buttons)) {
+    case IDYES:
+        return ReplaceAnswer::Replace;
+    case IDNO:
+        return ReplaceAnswer::Keep;
+    default:
+        return ReplaceAnswer::Cancel;
+    }
+}
+
 void TfrmMain::FormDestroy() {
     try {
-        if (FSettingsRead)
-            WriteSettings();
+        WriteSettings();
     } catch (const std::exception& e) {
         FApp.ReportError(e.what());
     }
@@ -298,10 +330,8 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         // end, so the list and the settings are written now, quietly.
         if (m.wParam) {
             try {
-                if (FListLoaded || FInfo.Count() != 0)
-                    PMInfo_SaveClick();
-                if (FSettingsRead)
-                    WriteSettings();
+                SaveList(SaveMoment::SessionEnd);
+                WriteSettings();
             } catch (const std::exception&) {
                 // Nobody can be told while the session ends.
             }

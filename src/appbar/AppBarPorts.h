@@ -39,6 +39,8 @@ public:
     virtual int GetSystemMetrics(int index) = 0;
     virtual bool DragFullWindows() = 0; // SPI_GETDRAGFULLWINDOWS
     virtual Rect WorkArea() = 0;        // SPI_GETWORKAREA
+    // The work areas of the monitors that exist, the primary one first.
+    virtual std::vector<Rect> MonitorWorkAreas() = 0;
     virtual std::uint32_t TickCount() = 0;
     virtual std::uint32_t MessagePos() = 0; // x low 16 bits, y high 16 bits, signed
     virtual std::int16_t KeyState(int virtualKey) = 0;

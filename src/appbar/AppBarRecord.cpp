@@ -46,30 +46,85 @@ template <typename Record> auto IntFields(Record& r) {
                       &r.MaxHorzDockSize};
 }
 
-void MendFloatRect(AppBarRecord& r, std::int64_t screenW, std::int64_t screenH) {
-    // 64-bit so that extreme stored coordinates cannot overflow.
-    std::int64_t w = std::int64_t{r.FloatRight} - r.FloatLeft;
-    std::int64_t h = std::int64_t{r.FloatBottom} - r.FloatTop;
-    const bool sizeSane = w > 0 && h > 0 && w <= screenW && h <= screenH;
-    if (sizeSane) {
-        const std::int64_t visibleW =
-            std::min<std::int64_t>(r.FloatRight, screenW) - std::max<std::int64_t>(r.FloatLeft, 0);
-        const std::int64_t visibleH =
-            std::min<std::int64_t>(r.FloatBottom, screenH) - std::max<std::int64_t>(r.FloatTop, 0);
-        if (visibleW >= std::min<std::int64_t>(w, kMinVisibleFloat) &&
-            visibleH >= std::min<std::int64_t>(h, kMinVisibleFloat))
-            return;
-    } else {
-        w = std::min<std::int64_t>(kDefaultFloatWidth, screenW);
-        h = std::min<std::int64_t>(kDefaultFloatHeight, screenH);
+struct Span64 {
+    std::int64_t left, top, right, bottom;
+};
+
+// 64-bit so that extreme stored coordinates cannot overflow.
+Span64 Widen(const Rect& r) {
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
+
+// How far apart two rectangles lie, squared; 0 when they touch or overlap.
+std::int64_t DistanceSquared(const Span64& a, const Span64& b) {
+    const std::int64_t dx = std::max<std::int64_t>({0, b.left - a.right, a.left - b.right});
+    const std::int64_t dy = std::max<std::int64_t>({0, b.top - a.bottom, a.top - b.bottom});
+    // Coordinates are 32-bit, so each distance fits in 33 bits and its square in 66: cap first.
+    const std::int64_t cx = std::min<std::int64_t>(dx, std::int64_t{1} << 31);
+    const std::int64_t cy = std::min<std::int64_t>(dy, std::int64_t{1} << 31);
+    return cx * cx + cy * cy;
+}
+
+void MendFloatRect(AppBarRecord& r, std::span<const Rect> workAreas) {
+    const Span64 f{r.FloatLeft, r.FloatTop, r.FloatRight, r.FloatBottom};
+    std::int64_t w = f.right - f.left;
+    std::int64_t h = f.bottom - f.top;
+    std::int64_t widest = 0;
+    std::int64_t tallest = 0;
+    for (const Rect& area : workAreas) {
+        widest = std::max<std::int64_t>(widest, Widen(area).right - Widen(area).left);
+        tallest = std::max<std::int64_t>(tallest, Widen(area).bottom - Widen(area).top);
     }
-    // Nearest place wholly on the screen.
-    const std::int64_t left = std::clamp<std::int64_t>(r.FloatLeft, 0, screenW - w);
-    const std::int64_t top = std::clamp<std::int64_t>(r.FloatTop, 0, screenH - h);
+    const bool sizeSane = w > 0 && h > 0 && w <= widest && h <= tallest;
+    if (sizeSane) {
+        // A usable part on any monitor: the window stays where the user left it.
+        for (const Rect& area : workAreas) {
+            const Span64 a = Widen(area);
+            const std::int64_t visibleW = std::min(f.right, a.right) - std::max(f.left, a.left);
+            const std::int64_t visibleH = std::min(f.bottom, a.bottom) - std::max(f.top, a.top);
+            if (visibleW >= std::min<std::int64_t>(w, kMinVisibleFloat) &&
+                visibleH >= std::min<std::int64_t>(h, kMinVisibleFloat))
+                return;
+        }
+    }
+    // The monitor nearest to the rectangle, or to its corner when its size is
+    // of no use; the first of equals (the primary monitor comes first).
+    const Span64 from = sizeSane ? f : Span64{f.left, f.top, f.left, f.top};
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < workAreas.size(); ++i) {
+        if (DistanceSquared(from, Widen(workAreas[i])) <
+            DistanceSquared(from, Widen(workAreas[nearest])))
+            nearest = i;
+    }
+    const Span64 a = Widen(workAreas[nearest]);
+    if (!sizeSane) {
+        w = kDefaultFloatWidth;
+        h = kDefaultFloatHeight;
+    }
+    w = std::min(w, a.right - a.left);
+    h = std::min(h, a.bottom - a.top);
+    // Nearest place wholly on that monitor.
+    const std::int64_t left = std::clamp<std::int64_t>(f.left, a.left, a.right - w);
+    const std::int64_t top = std::clamp<std::int64_t>(f.top, a.top, a.bottom - h);
     r.FloatLeft = static_cast<std::int32_t>(left);
     r.FloatTop = static_cast<std::int32_t>(top);
     r.FloatRight = static_cast<std::int32_t>(left + w);
     r.FloatBottom = static_cast<std::int32_t>(top + h);
+}
+
+// A smallest and a largest size that the window can keep to: neither below
+// zero, the largest at least a pixel and not below the smallest, the smallest
+// within the screen.
+bool LimitsUsable(std::int32_t minimum, std::int32_t maximum, std::int32_t screen) {
+    return minimum >= 0 && maximum >= 1 && minimum <= maximum && minimum <= screen;
+}
+
+void MendLimits(std::int32_t& minimum, std::int32_t& maximum, std::int32_t screen,
+                std::int32_t minimumInForce, std::int32_t maximumInForce) {
+    if (!LimitsUsable(minimum, maximum, screen)) {
+        minimum = minimumInForce;
+        maximum = maximumInForce;
+    }
 }
 
 } // namespace
@@ -123,7 +178,8 @@ AppBarRecord DecodeAppBarRecord(const AppBarRecordBytes& b) {
     return r;
 }
 
-void MendStoredAppBarRecord(AppBarRecord& r, std::int32_t screenWidth, std::int32_t screenHeight) {
+void MendStoredAppBarRecord(AppBarRecord& r, const AppBarRecord& inForce, std::int32_t screenWidth,
+                            std::int32_t screenHeight, std::span<const Rect> workAreas) {
     const AppBarRecord defaults;
     // Values outside the enumerations have no meaning; the field's default does.
     if (r.Edge > abeFloat)
@@ -138,9 +194,18 @@ void MendStoredAppBarRecord(AppBarRecord& r, std::int32_t screenWidth, std::int3
         return;
     // A bar with no width, or wider than the screen, cannot be seen or grabbed.
     if (r.VertDockSize < 1 || r.VertDockSize > screenWidth)
-        r.VertDockSize = defaults.VertDockSize;
+        r.VertDockSize = inForce.VertDockSize;
     if (r.HorzDockSize < 1 || r.HorzDockSize > screenHeight)
-        r.HorzDockSize = defaults.HorzDockSize;
+        r.HorzDockSize = inForce.HorzDockSize;
+    // Limits that contradict each other shrink the window to a pixel or keep
+    // it from docking: the pair goes back to what the window set for itself.
+    MendLimits(r.MinWidth, r.MaxWidth, screenWidth, inForce.MinWidth, inForce.MaxWidth);
+    MendLimits(r.MinHeight, r.MaxHeight, screenHeight, inForce.MinHeight, inForce.MaxHeight);
+    MendLimits(r.MinVertDockSize, r.MaxVertDockSize, screenWidth, inForce.MinVertDockSize,
+               inForce.MaxVertDockSize);
+    MendLimits(r.MinHorzDockSize, r.MaxHorzDockSize, screenHeight, inForce.MinHorzDockSize,
+               inForce.MaxHorzDockSize);
     // A removed monitor or a damaged record must not lose the floating window.
-    MendFloatRect(r, screenWidth, screenHeight);
+    const Rect screen{0, 0, screenWidth, screenHeight};
+    MendFloatRect(r, workAreas.empty() ? std::span<const Rect>(&screen, 1) : workAreas);
 }

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "Geometry.h"
 
 #include "AppBarTypes.h"
 
@@ -60,6 +63,12 @@ constexpr std::int32_t kDefaultFloatWidth = 240;
 constexpr std::int32_t kDefaultFloatHeight = 360;
 
 // Brings a record read from storage into the ranges the window can work with.
-// Fields already in range are left untouched.
-void MendStoredAppBarRecord(AppBarRecord& record, std::int32_t screenWidth,
-                            std::int32_t screenHeight);
+// Fields already in range are left untouched. A value outside an enumeration
+// takes the field's default; a dock size or a pair of size limits that cannot
+// be used takes the value in force before the read (what the window set for
+// itself, from its frame). A floating rectangle that overlaps no monitor's
+// work area by a usable part is brought onto the nearest one (no areas given:
+// the screen).
+void MendStoredAppBarRecord(AppBarRecord& record, const AppBarRecord& inForce,
+                            std::int32_t screenWidth, std::int32_t screenHeight,
+                            std::span<const Rect> workAreas = {});

@@ -75,7 +75,8 @@ bool TAppBar::ReadSettings() {
     AppBarRecordBytes bytes{};
     std::copy(data.begin(), data.end(), bytes.begin());
     AppBarRecord record = DecodeAppBarRecord(bytes);
-    MendStoredAppBarRecord(record, Metric(sm::CxScreen), Metric(sm::CyScreen));
+    MendStoredAppBarRecord(record, m_rec, Metric(sm::CxScreen), Metric(sm::CyScreen),
+                           m_ports.system.MonitorWorkAreas());
     // Fields are taken over directly: an existing timer keeps its interval.
     m_rec = record;
     return true;

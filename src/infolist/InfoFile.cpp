@@ -2,11 +2,14 @@
 
 #include "InfoFileFormat.h"
 
+#include <algorithm>
+
 std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
     return exeFolder / kInfoFileName;
 }
 
-void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
+InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
+                          const std::filesystem::path& exeFolder) {
     // Emptied before anything can fail, so a failed load never shows stale
     // entries. The old entries' strings are refilled rather than freed and
     // allocated again.
@@ -14,7 +17,7 @@ void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem:
     const std::filesystem::path path = InfoFilePath(exeFolder);
     if (!files.IsFile(path)) {
         files.CreateEmpty(path);
-        return;
+        return {};
     }
     InfoFileReader reader(entries);
     try {
@@ -29,10 +32,15 @@ void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem:
     }
     reader.Finish();
     list.Assign(std::move(entries));
+    return {reader.DroppedBytes()};
 }
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder) {
+    std::uint64_t size = 0;
+    for (const std::string& entry : list.Entries()) {
+        size += std::min(entry.size(), kMaxEntryBytes) + 2;
+    }
     InfoFileWriter writer(list.Entries());
-    files.ReplaceContent(InfoFilePath(exeFolder), [&writer] { return writer.NextChunk(); });
+    files.ReplaceContent(InfoFilePath(exeFolder), size, [&writer] { return writer.NextChunk(); });
 }

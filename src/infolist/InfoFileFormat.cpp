@@ -67,6 +67,7 @@ void InfoFileReader::Emit(const char* bytes, std::size_t length) {
 
 void InfoFileReader::KeepPartial(const char* bytes, std::size_t length) {
     const std::size_t room = kMaxEntryBytes - partial_.size();
+    dropped_ = dropped_ || length > room;
     partial_.append(bytes, std::min(length, room));
     inLine_ = true;
 }
@@ -86,6 +87,8 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         }
     }
     if (const char* eof = FindByte(p, end, kEndOfData); eof != end) {
+        // A 1A as the very last byte is only the old end-of-file mark.
+        dropped_ = dropped_ || eof + 1 != end || totalBytes > fed_;
         end = eof;
         ended_ = true;
     }
@@ -102,7 +105,9 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             partial_.clear();
             inLine_ = false;
         } else {
-            Emit(p, std::min(static_cast<std::size_t>(cr - p), kMaxEntryBytes));
+            const auto length = static_cast<std::size_t>(cr - p);
+            dropped_ = dropped_ || length > kMaxEntryBytes;
+            Emit(p, std::min(length, kMaxEntryBytes));
         }
         p = cr + 1;
         if (p == end) {

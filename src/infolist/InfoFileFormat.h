@@ -43,6 +43,9 @@ public:
     void Finish();
     // Reading failed: only the lines read to their end are kept.
     void Abandon();
+    // Bytes were read that no entry keeps: the rest of a line longer than
+    // kMaxEntryBytes, or data after a 1A. Saving the entries would lose them.
+    bool DroppedBytes() const noexcept { return dropped_; }
 
 private:
     void Emit(const char* bytes, std::size_t length);
@@ -55,6 +58,7 @@ private:
     bool inLine_ = false;
     bool afterCR_ = false;
     bool ended_ = false;
+    bool dropped_ = false;
 };
 
 // The same bytes as SerializeInfoFile, handed out in pieces of at most

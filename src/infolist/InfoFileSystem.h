@@ -30,11 +30,15 @@ public:
     virtual void Read(const std::filesystem::path& file, const ContentSink& sink) = 0;
     // Creates the file empty, or empties it if it appeared meanwhile.
     virtual void CreateEmpty(const std::filesystem::path& file) = 0;
-    // Makes the chunks' bytes the file's content in one step: it is written to a
-    // temporary file beside it first, so a failure leaves the previous content
-    // whole and no temporary file behind. A file another program holds open
-    // for writing is refused before anything is written.
-    virtual void ReplaceContent(const std::filesystem::path& file,
+    // Makes the chunks' bytes (`size` of them) the file's content in one
+    // step: they are written to a temporary file beside it first, so a
+    // failure leaves the previous content whole and no temporary file behind.
+    // The file keeps its attributes and security. A read-only file, and one
+    // another program holds open for writing, are refused before anything is
+    // written. Where the folder takes no new file but the file itself may be
+    // written, it is written in place, grown to its new size first. Temporary
+    // files that earlier saves left behind are removed.
+    virtual void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                                 const ContentChunks& nextChunk) = 0;
 };
 
@@ -45,7 +49,8 @@ public:
     bool IsFile(const std::filesystem::path& file) override;
     void Read(const std::filesystem::path& file, const ContentSink& sink) override;
     void CreateEmpty(const std::filesystem::path& file) override;
-    void ReplaceContent(const std::filesystem::path& file, const ContentChunks& nextChunk) override;
+    void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
+                        const ContentChunks& nextChunk) override;
 };
 
 #ifdef _WIN32

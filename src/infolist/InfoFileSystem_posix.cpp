@@ -4,11 +4,14 @@
 
 #include "InfoFileSystem.h"
 
+#include "TemporaryFileName.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <utility>
 #include <vector>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,20 +114,74 @@ int WriteAll(int fd, std::string_view bytes) noexcept {
     return 0;
 }
 
-// A new file beside `file` that no one else uses.
+// A new file beside `file` that no one else uses; an empty path when the
+// folder takes no new file (the save may then write the file in place).
 std::filesystem::path CreateTemporary(const std::filesystem::path& file, int& fdOut) {
-    const std::string stem = file.filename().string() + "." + std::to_string(::getpid()) + ".";
+    const std::string name = file.filename().string();
+    const auto pid = static_cast<std::uint32_t>(::getpid());
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path candidate = file;
-        candidate.replace_filename(stem + std::to_string(attempt) + ".tmp");
+        candidate.replace_filename(TemporaryFileName(name, pid, attempt));
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             fdOut = fd;
             return candidate;
         }
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            return {};
+        }
         if (errno != EEXIST || attempt >= 99) {
             Fail(errno, Step::Create);
         }
+    }
+}
+
+// Temporary files of saves whose process no longer runs (a killed run).
+void RemoveLeftOverTemporaries(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator it(file.parent_path(), error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const auto owner = TemporaryFileOwner(it->path().filename().string(), name);
+        if (!owner || *owner == static_cast<std::uint32_t>(::getpid())) {
+            continue;
+        }
+        const bool gone = ::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH;
+        if (gone && it->is_regular_file(error)) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+// The save where the folder takes no new file: in place, grown to the new
+// size first so that a full disk refuses before the old content is touched.
+void WriteInPlace(const std::filesystem::path& file, std::uint64_t size,
+                  const ContentChunks& nextChunk) {
+    Fd out = OpenOrFail(file, O_WRONLY, Step::Open);
+    struct stat status {};
+    if (::fstat(out.Get(), &status) != 0) {
+        Fail(errno, Step::Write);
+    }
+    const auto oldSize = static_cast<std::uint64_t>(status.st_size);
+    if (size > oldSize) {
+        const int error = ::posix_fallocate(out.Get(), 0, static_cast<off_t>(size));
+        if (error != 0 && error != EINVAL && error != EOPNOTSUPP) {
+            ::ftruncate(out.Get(), static_cast<off_t>(oldSize));
+            Fail(error, Step::Write);
+        }
+    }
+    std::uint64_t written = 0;
+    for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
+        if (const int error = WriteAll(out.Get(), chunk); error != 0) {
+            Fail(error, Step::Write);
+        }
+        written += chunk.size();
+    }
+    if (::ftruncate(out.Get(), static_cast<off_t>(written)) != 0 || ::fsync(out.Get()) != 0) {
+        Fail(errno, Step::Write);
+    }
+    if (const int error = out.Close(); error != 0) {
+        Fail(error, Step::Write);
     }
 }
 
@@ -171,19 +228,25 @@ void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {
     }
 }
 
-void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file,
+void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                                           const ContentChunks& nextChunk) {
+    struct stat before {};
+    const bool existed = ::stat(file.c_str(), &before) == 0;
+    // A file nobody may write is refused as Windows refuses a read-only one,
+    // also for a privileged process, which the system would let through.
+    if (existed && S_ISREG(before.st_mode) && (before.st_mode & 0222) == 0) {
+        Fail(EACCES, Step::Open);
+    }
     // Opening the file itself first gives the same failures as writing it in
     // place would (a missing folder, a folder of that name, no write access),
     // before a temporary file exists.
-    struct stat before {};
-    const bool existed = ::stat(file.c_str(), &before) == 0;
     {
         Fd target = OpenOrFail(file, O_WRONLY | O_CREAT, Step::Create);
         if (const int error = target.Close(); error != 0) {
             Fail(error, Step::Write);
         }
     }
+    RemoveLeftOverTemporaries(file);
 
     // Declared before the file it cleans up after, so the file is closed first.
     struct Cleanup {
@@ -206,10 +269,21 @@ void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file,
 
     int rawFd = -1;
     cleanup.temporary = CreateTemporary(file, rawFd);
+    if (cleanup.temporary.empty()) {
+        WriteInPlace(file, size, nextChunk);
+        cleanup.done = true;
+        return;
+    }
     Fd out(rawFd);
-    // The new file takes the place of the old one: keep who may read it.
-    if (existed && ::fchmod(out.Get(), before.st_mode & 07777) != 0) {
-        Fail(errno, Step::Write);
+    // The new file takes the place of the old one: keep who may read it and
+    // whose it is (the owner only where the process may give it away).
+    if (existed) {
+        if (::fchmod(out.Get(), before.st_mode & 07777) != 0) {
+            Fail(errno, Step::Write);
+        }
+        if (::fchown(out.Get(), before.st_uid, before.st_gid) != 0 && errno != EPERM) {
+            Fail(errno, Step::Write);
+        }
     }
     for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
         if (const int error = WriteAll(out.Get(), chunk); error != 0) {

@@ -18,6 +18,27 @@ Rect Win32SystemInfo::WorkArea() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+std::vector<Rect> Win32SystemInfo::MonitorWorkAreas() {
+    std::vector<Rect> areas;
+    const auto collect = [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+            auto& out = *reinterpret_cast<std::vector<Rect>*>(data);
+            const Rect r{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+            if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0)
+                out.insert(out.begin(), r);
+            else
+                out.push_back(r);
+        }
+        return TRUE;
+    };
+    EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&areas));
+    if (areas.empty())
+        areas.push_back(WorkArea());
+    return areas;
+}
+
 std::uint32_t Win32SystemInfo::TickCount() {
     return GetTickCount();
 }

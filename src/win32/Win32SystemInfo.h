@@ -8,6 +8,7 @@ public:
     int GetSystemMetrics(int index) override;
     bool DragFullWindows() override;
     Rect WorkArea() override;
+    std::vector<Rect> MonitorWorkAreas() override;
     std::uint32_t TickCount() override;
     std::uint32_t MessagePos() override;
     std::int16_t KeyState(int virtualKey) override;

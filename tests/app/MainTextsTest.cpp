@@ -200,3 +200,54 @@ TEST(DesignText, IsTheChineseColumnButTheWindowMenuLanguageItemKeepsItsHotKey) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReplaceQuestionText, SaysWhyHowManyAndWhatTheAnswersDoInTheInterfaceLanguage) {
+    using R = ReplaceQuestion::Reason;
+    struct Case {
+        ReplaceQuestion question;
+        int language;
+        std::vector<std::string> contains;
+    };
+    const Case cases[] = {
+        {{R::LoadFailed, 12, 1, false},
+         1,
+         {"could not be read when the list was loaded", "replaces its 12 entries with the 1 entry",
+          "Replace info.txt?", "No keeps info.txt as it is."}},
+        {{R::LoadFailed, 1, 3, true},
+         1,
+         {"replaces its 1 entry with the 3 entries", "Yes: replace it and quit.",
+          "No: quit and keep info.txt as it is.", "Cancel: go back to the list."}},
+        {{R::LoadFailed, std::nullopt, 2, false},
+         1,
+         {"cannot be read now either", "replaces whatever it holds with the 2 entries"}},
+        {{R::BytesDropped, 1, 1, false},
+         1,
+         {"longer than 255 bytes", "the rest of those lines is lost"}},
+        {{R::LoadFailed, 12, 1, true},
+         0,
+         {"未能读取 info.txt", "以列表中的 1 条信息替换文件中的 12 条信息", "是：替换后退出。",
+          "否：退出，info.txt 保持原样。", "取消：返回列表。"}},
+        {{R::LoadFailed, std::nullopt, 2, false}, 0, {"现在仍无法读取该文件", "选择“否”"}},
+        {{R::BytesDropped, 5, 5, false}, 7, {"超过 255 字节", "多出的部分将丢失"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ReplaceQuestionText(c.question, c.language);
+        SCOPED_TRACE(text);
+        for (const std::string& part : c.contains)
+            EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+}
+
+TEST(Notice, EachInBothLanguagesChineseForUnknownIndexes) {
+    for (NoticeText n : {NoticeText::ListNotReadAtStart, NoticeText::SettingsNotRead,
+                         NoticeText::QuitWithoutSaving}) {
+        EXPECT_NE(Notice(n, 0), Notice(n, 1));
+        EXPECT_EQ(Notice(n, 2), Notice(n, 0));
+        EXPECT_EQ(Notice(n, -1), Notice(n, 0));
+    }
+    EXPECT_EQ(Notice(NoticeText::QuitWithoutSaving, 1), "Quit without saving the list?");
+}
+
+} // namespace

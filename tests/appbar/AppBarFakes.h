@@ -167,6 +167,7 @@ public:
     }
     bool DragFullWindows() override { return dragFullWindows; }
     Rect WorkArea() override { return shell ? shell->WorkArea() : workArea; }
+    std::vector<Rect> MonitorWorkAreas() override { return monitors; }
     // Each call advances the clock by tickStep, so a slide always ends.
     std::uint32_t TickCount() override {
         const std::uint32_t t = tick;
@@ -186,6 +187,9 @@ public:
     std::map<int, int> metrics;
     bool dragFullWindows = true;
     Rect workArea{0, 0, 1024, 740};
+    // The monitors a stored floating rectangle is measured against: one,
+    // the whole screen, unless a test sets up others.
+    std::vector<Rect> monitors{{0, 0, 1024, 768}};
     const SimShell* shell = nullptr;
     std::uint32_t tick = 1000;
     std::uint32_t tickStep = 100;

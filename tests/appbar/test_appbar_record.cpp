@@ -321,13 +321,17 @@ TEST_F(RecordTest, DamagedFieldsAreMendedAndNothingElseChanges) {
     };
     for (const MendCase& c : cases) {
         SCOPED_TRACE(c.what);
+        // A window of its own for each case: some mends take the value in
+        // force before the read, here the defaults.
+        Rig<> fresh;
         std::vector<std::uint8_t> stored = Sample();
         c.damage(stored);
-        rig.registry.Store(root, name, stored);
-        ASSERT_TRUE(rig.bar.ReadSettings());
+        fresh.registry.Store(root, name, stored);
+        ASSERT_TRUE(fresh.bar.ReadSettings());
         std::vector<std::uint8_t> expected = stored;
         c.expect(expected);
-        EXPECT_EQ(Written(), expected);
+        ASSERT_TRUE(fresh.bar.WriteSettings());
+        EXPECT_EQ(fresh.registry.Stored(root, name)->bytes, expected);
     }
 }
 
@@ -342,6 +346,174 @@ TEST_F(RecordTest, FloatingRectanglePartlyOnTheScreenIsKept) {
         ASSERT_TRUE(rig.bar.ReadSettings());
         EXPECT_EQ(Written(), stored);
     }
+}
+
+// The limits a window sets for itself from its frame before the read, as the
+// main window does (a frame 8 pixels wide and 24 high).
+void SetFrameLimits(TAppBar& bar) {
+    bar.SetMinWidth(60);
+    bar.SetMinHeight(62);
+    bar.SetVertDockSize(45);
+    bar.SetHorzDockSize(44);
+    bar.SetMinVertDockSize(45);
+    bar.SetMinHorzDockSize(44);
+    bar.SetFloatLeft(297);
+    bar.SetFloatTop(126);
+    bar.SetFloatRight(297 + 350);
+    bar.SetFloatBottom(126 + 298);
+}
+
+TEST_F(RecordTest, UnusableSizeLimitsGoBackToTheFrameDerivedValues) {
+    struct Limits {
+        std::int32_t minimum, maximum;
+    };
+    struct Case {
+        const char* what;
+        std::size_t minOffset, maxOffset;
+        Limits stored, expected;
+    };
+    // In force: floating 60..1024 wide and 62..768 high; docked 45..512 wide, 44..384 high.
+    const Case cases[] = {
+        {"dock width 0 to -1", 64, 72, {0, -1}, {45, 512}},
+        {"dock width -10 to -20", 64, 72, {-10, -20}, {45, 512}},
+        {"dock width smallest above largest", 64, 72, {300, 200}, {45, 512}},
+        {"dock width smallest wider than the screen", 64, 72, {2000, 3000}, {45, 512}},
+        {"dock height 0 to -1", 68, 76, {0, -1}, {44, 384}},
+        {"dock height 0 to 0", 68, 76, {0, 0}, {44, 384}},
+        {"floating width largest negative", 48, 56, {60, -1}, {60, 1024}},
+        {"floating height smallest negative", 52, 60, {-5, 768}, {62, 768}},
+        {"dock width usable: kept", 64, 72, {45, 300}, {45, 300}},
+        {"dock width one size: kept", 64, 72, {100, 100}, {100, 100}},
+        {"floating width from 0, larger than the screen: kept", 48, 56, {0, 5000}, {0, 5000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig<> fresh;
+        SetFrameLimits(fresh.bar);
+        std::vector<std::uint8_t> stored = Sample();
+        PutI32(stored, c.minOffset, c.stored.minimum);
+        PutI32(stored, c.maxOffset, c.stored.maximum);
+        fresh.registry.Store(root, name, stored);
+        ASSERT_TRUE(fresh.bar.ReadSettings());
+        std::vector<std::uint8_t> expected = stored;
+        PutI32(expected, c.minOffset, c.expected.minimum);
+        PutI32(expected, c.maxOffset, c.expected.maximum);
+        ASSERT_TRUE(fresh.bar.WriteSettings());
+        EXPECT_EQ(fresh.registry.Stored(root, name)->bytes, expected);
+    }
+}
+
+TEST_F(RecordTest, UnusableDockSizesTakeTheFrameDerivedValues) {
+    SetFrameLimits(rig.bar);
+    std::vector<std::uint8_t> stored = Sample();
+    PutI32(stored, 24, -40);
+    PutI32(stored, 28, 0);
+    rig.registry.Store(root, name, stored);
+    ASSERT_TRUE(rig.bar.ReadSettings());
+    EXPECT_EQ(rig.bar.VertDockSize(), 45);
+    EXPECT_EQ(rig.bar.HorzDockSize(), 44);
+}
+
+// Three monitors side by side: the primary (with a taskbar), a larger one to
+// its right and one to its left, lower down.
+TEST_F(RecordTest, FloatingRectangleStaysOnTheMonitorItIsOn) {
+    const std::vector<Rect> three{{0, 0, 1024, 740}, {1024, 0, 2304, 1024}, {-1280, 200, 0, 1224}};
+    struct Case {
+        const char* what;
+        std::vector<Rect> monitors;
+        Rect stored, expected;
+    };
+    const Case cases[] = {
+        {"on the second monitor", three, {1300, 100, 1600, 500}, {1300, 100, 1600, 500}},
+        {"across the first two", three, {900, 100, 1200, 500}, {900, 100, 1200, 500}},
+        {"on the monitor to the left", three, {-1000, 300, -700, 700}, {-1000, 300, -700, 700}},
+        {"larger than the primary, on the second",
+         three,
+         {1100, 0, 2300, 1000},
+         {1100, 0, 2300, 1000}},
+        {"far to the right: onto the second",
+         three,
+         {5000, 300, 5300, 700},
+         {2004, 300, 2304, 700}},
+        {"far below the second", three, {1500, 3000, 1800, 3400}, {1500, 624, 1800, 1024}},
+        {"above the primary", three, {100, -2000, 400, -1600}, {100, 0, 400, 400}},
+        {"below the primary's work area, beside the second",
+         three,
+         {100, 760, 400, 1060},
+         {100, 440, 400, 740}},
+        {"left of everything", three, {-9000, 500, -8700, 900}, {-1280, 500, -980, 900}},
+        {"larger than any monitor: default size on the nearest",
+         three,
+         {1500, 0, 4000, 3000},
+         {1500, 0, 1500 + kDefaultFloatWidth, kDefaultFloatHeight}},
+        {"its monitor removed: onto the primary",
+         {{0, 0, 1024, 740}},
+         {1300, 100, 1600, 500},
+         {724, 100, 1024, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig<> fresh;
+        fresh.system.monitors = c.monitors;
+        std::vector<std::uint8_t> stored = Sample();
+        PutI32(stored, 32, c.stored.Left), PutI32(stored, 36, c.stored.Top);
+        PutI32(stored, 40, c.stored.Right), PutI32(stored, 44, c.stored.Bottom);
+        fresh.registry.Store(root, name, stored);
+        ASSERT_TRUE(fresh.bar.ReadSettings());
+        const AppBarRecord& r = fresh.bar.Record();
+        EXPECT_EQ((Rect{r.FloatLeft, r.FloatTop, r.FloatRight, r.FloatBottom}), c.expected);
+    }
+}
+
+// A stored value that cannot be read is reported by the read, which changes
+// nothing; the next write stores a good record, which the next read takes
+// without a word.
+TEST_F(RecordTest, UnreadableValueIsReplacedByAGoodRecordAtTheNextWrite) {
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        std::size_t size;
+        bool raises;
+    };
+    const Case cases[] = {
+        {"string", reg::Sz, 88, true},       {"expandable string", reg::ExpandSz, 20, true},
+        {"number", reg::Dword, 4, true},     {"200 bytes", reg::Binary, 200, true},
+        {"89 bytes", reg::Binary, 89, true}, {"87 bytes", reg::Binary, 87, false},
+        {"0 bytes", reg::Binary, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig<> fresh;
+        SetFrameLimits(fresh.bar);
+        std::vector<std::uint8_t> stored = Sample();
+        stored.resize(c.size, 0x77);
+        fresh.registry.Store(root, name, stored, c.type);
+        const AppBarRecord inForce = fresh.bar.Record();
+        if (c.raises)
+            EXPECT_THROW(fresh.bar.ReadSettings(), RegistryError);
+        else
+            EXPECT_FALSE(fresh.bar.ReadSettings());
+        EXPECT_EQ(fresh.bar.Record(), inForce);
+
+        ASSERT_TRUE(fresh.bar.WriteSettings());
+        const FakeRegistry::Value* written = fresh.registry.Stored(root, name);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->type, reg::Binary);
+        EXPECT_EQ(written->bytes, ToVector(EncodeAppBarRecord(inForce)));
+        EXPECT_NO_THROW(EXPECT_TRUE(fresh.bar.ReadSettings()));
+        EXPECT_EQ(fresh.bar.Record(), inForce);
+    }
+}
+
+TEST_F(RecordTest, KeyThatCannotBeWrittenIsLeftAsItIs) {
+    rig.registry.Store(root, name, {1, 2, 3}, reg::Sz);
+    EXPECT_THROW(rig.bar.ReadSettings(), RegistryError);
+    rig.registry.refuseCreate = true;
+    EXPECT_FALSE(rig.bar.WriteSettings());
+    const FakeRegistry::Value* kept = rig.registry.Stored(root, name);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->type, reg::Sz);
+    EXPECT_EQ(kept->bytes, (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 } // namespace

@@ -180,7 +180,8 @@ class LifecycleScenario(VontaCase):
         self.main.key("Return")
         box = wait_until(lambda: message_box("Vonta"), what="the error box")
         texts = box_texts("Vonta")
-        self.assertIn("File access denied.\n\nQuit without saving the list?", texts)
+        # The error as it is, then the question in the interface language.
+        self.assertIn("File access denied.\n\n不保存列表就退出吗？", texts)
         # No, the default button: the program stays, with its list.
         box.key("Return")
         wait_until(lambda: not message_box("Vonta"), what="the error box to close")

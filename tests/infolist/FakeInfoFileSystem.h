@@ -50,8 +50,9 @@ public:
 
     // Like the real ones: all content is gathered before the file changes, so
     // a planned failure (as if the disk filled up) leaves the old content.
-    void ReplaceContent(const std::filesystem::path& file,
+    void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                         const ContentChunks& nextChunk) override {
+        announcedSize = size;
         std::string bytes;
         for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
             bytes.append(chunk);
@@ -61,6 +62,7 @@ public:
     }
 
     int chunksWritten = 0;
+    std::uint64_t announcedSize = 0;
 
 private:
     bool FolderExists(const std::filesystem::path& file) const {

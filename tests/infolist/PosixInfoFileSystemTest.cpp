@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include "TempFolder.h"
@@ -111,6 +114,66 @@ TEST_F(PosixInfoFileSystemTest, SaveFailingPartWayWithoutOldFileLeavesNothing) {
         EXPECT_EQ(FailureCode([&] { SaveInfoFile(list, files, folder.Path()); }), 223);
     }
     EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(PosixInfoFileSystemTest, FileNobodyMayWriteIsRefusedAndStaysSo) {
+    const std::string old = "old\r\n";
+    WriteBytes(InfoPath(), old);
+    ::chmod(InfoPath().c_str(), 0444);
+    EXPECT_EQ(FailureCode([&] { SaveInfoFile(list, files, folder.Path()); }), 5);
+    struct stat status {};
+    ::stat(InfoPath().c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+    EXPECT_EQ(ReadBytes(InfoPath()), old);
+    EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+}
+
+TEST_F(PosixInfoFileSystemTest, SaveKeepsTheFilesMode) {
+    WriteBytes(InfoPath(), "old\r\n");
+    ::chmod(InfoPath().c_str(), 0640);
+    SaveInfoFile(list, files, folder.Path());
+    struct stat status {};
+    ::stat(InfoPath().c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(InfoPath()), "stale\r\n");
+}
+
+TEST_F(PosixInfoFileSystemTest, TemporaryFilesOfEndedRunsAreRemovedAtTheNextSave) {
+    WriteBytes(InfoPath(), "old\r\n");
+    // No process has an id this high; the parent of the test runs.
+    const std::string ended = "info.txt.999999999.0.tmp";
+    const std::string running = "info.txt." + std::to_string(::getppid()) + ".0.tmp";
+    WriteBytes(folder.Path() / ended, std::string(4096, 'x'));
+    WriteBytes(folder.Path() / running, "y");
+    WriteBytes(folder.Path() / "info.txt.bak", "z");
+    SaveInfoFile(list, files, folder.Path());
+    EXPECT_THAT(folder.Names(), testing::UnorderedElementsAre("info.txt", running, "info.txt.bak"));
+}
+
+// A folder that takes no new file (immutable, as only a privileged process
+// can make it): the file itself is written in place.
+TEST_F(PosixInfoFileSystemTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
+    WriteBytes(InfoPath(), std::string(5000, 'o'));
+    WriteBytes(folder.Path() / "info.txt.999999999.0.tmp", "x");
+    const std::string lock = "chattr +i '" + folder.Path().string() + "' 2>/dev/null";
+    if (std::system(lock.c_str()) != 0) {
+        GTEST_SKIP() << "chattr is not available here";
+    }
+    list = InfoList({"a", "", "longer entry"});
+    const int code = [&] {
+        try {
+            SaveInfoFile(list, files, folder.Path());
+        } catch (const EInOutError& error) {
+            return error.ErrorCode();
+        }
+        return 0;
+    }();
+    std::system(("chattr -i '" + folder.Path().string() + "'").c_str());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadBytes(InfoPath()), "a\r\n\r\nlonger entry\r\n");
+    // What cannot be removed stays; nothing new appeared.
+    EXPECT_THAT(folder.Names(),
+                testing::UnorderedElementsAre("info.txt", "info.txt.999999999.0.tmp"));
 }
 
 } // namespace

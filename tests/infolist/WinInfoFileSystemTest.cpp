@@ -170,6 +170,47 @@ TEST_F(WinInfoFileSystemTest, SaveFailingAtReplaceKeepsOldFileAndLeavesNoTempora
     EXPECT_EQ(ReadBytes(InfoPath()), old);
 }
 
+TEST_F(WinInfoFileSystemTest, ReadOnlyFileIsRefusedAndStaysReadOnly) {
+    const std::string old = "old\r\n";
+    WriteBytes(InfoPath(), old);
+    ASSERT_TRUE(::SetFileAttributesW(InfoPath().c_str(), FILE_ATTRIBUTE_READONLY));
+    const EInOutError error = Failure([&] { SaveInfoFile(list, files, folder.Path()); });
+    EXPECT_STREQ(error.what(), "File access denied");
+    EXPECT_NE(::GetFileAttributesW(InfoPath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    ::SetFileAttributesW(InfoPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(InfoPath()), old);
+    EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+}
+
+TEST_F(WinInfoFileSystemTest, SaveKeepsTheFilesAttributes) {
+    WriteBytes(InfoPath(), "old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(InfoPath().c_str(), FILE_ATTRIBUTE_HIDDEN));
+    SaveInfoFile(list, files, folder.Path());
+    // Hidden as it was; archive set, as for any file that changed.
+    EXPECT_EQ(::GetFileAttributesW(InfoPath().c_str()),
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+    EXPECT_EQ(ReadBytes(InfoPath()), "a\r\n\r\n\xD0\xC2\xD0\xC5\xCF\xA2\r\n");
+}
+
+// Left by runs killed while saving: removed, except one that a running save
+// still holds (it cannot be deleted while open).
+TEST_F(WinInfoFileSystemTest, TemporaryFilesOfEndedSavesAreRemovedAtTheNextSave) {
+    WriteBytes(InfoPath(), "old\r\n");
+    const auto left = folder.Path() / L"info.txt.4242.0.tmp";
+    const auto held = folder.Path() / L"info.txt.4343.1.tmp";
+    WriteBytes(left, std::string(100000, 'x'));
+    WriteBytes(held, "y");
+    WriteBytes(folder.Path() / L"info.txt.old", "z");
+    {
+        const OtherProcessHolding writer(held, L"write");
+        SaveInfoFile(list, files, folder.Path());
+    }
+    EXPECT_THAT(folder.Names(),
+                testing::UnorderedElementsAre("info.txt", "info.txt.4343.1.tmp", "info.txt.old"));
+    SaveInfoFile(list, files, folder.Path());
+    EXPECT_THAT(folder.Names(), testing::UnorderedElementsAre("info.txt", "info.txt.old"));
+}
+
 TEST(ExecutableFolder, HoldsTheRunningProgram) {
     EXPECT_TRUE(std::filesystem::is_regular_file(ExecutableFolder() / L"infolist_win_tests.exe"));
 }

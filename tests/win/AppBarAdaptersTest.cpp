@@ -105,6 +105,10 @@ TEST(SystemInfo, AnswersFromTheRealSystem) {
     const Rect work = system.WorkArea();
     EXPECT_GT(work.Width(), 0);
     EXPECT_LE(work.Right, system.GetSystemMetrics(SM_CXSCREEN));
+    // The primary monitor first; Wine knows one.
+    const std::vector<Rect> monitors = system.MonitorWorkAreas();
+    ASSERT_FALSE(monitors.empty());
+    EXPECT_EQ(monitors.front(), work);
 
     BOOL saved = FALSE;
     SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &saved, 0);

@@ -1,0 +1,74 @@
+#include "InfoFileGuard.h"
+
+#include <cstring>
+
+void InfoFileGuard::Loaded(const InfoFileLoad& load) {
+    reason_ =
+        load.bytesDropped ? std::optional(ReplaceQuestion::Reason::BytesDropped) : std::nullopt;
+}
+
+void InfoFileGuard::LoadFailed() {
+    reason_ = ReplaceQuestion::Reason::LoadFailed;
+}
+
+SaveOutcome InfoFileGuard::Save(const InfoList& list, IInfoFileSystem& files,
+                                const std::filesystem::path& exeFolder, SaveMoment moment,
+                                const AskReplace& ask) {
+    const std::filesystem::path path = InfoFilePath(exeFolder);
+    if (reason_) {
+        const bool fileThere = files.IsFile(path);
+        // Quitting with nothing in a list that was never read leaves the
+        // file, whatever it is, without a question: there is nothing to keep.
+        if ((moment == SaveMoment::SessionEnd && fileThere) ||
+            (moment != SaveMoment::Command && *reason_ == ReplaceQuestion::Reason::LoadFailed &&
+             list.Empty())) {
+            return SaveOutcome::Kept;
+        }
+        if (fileThere) {
+            ReplaceQuestion question;
+            question.reason = *reason_;
+            question.fileEntries = CountInfoFileEntries(files, path);
+            question.listEntries = list.Count();
+            question.atQuit = moment == SaveMoment::Quit;
+            switch (ask(question)) {
+            case ReplaceAnswer::Replace:
+                break;
+            case ReplaceAnswer::Keep:
+                return SaveOutcome::Kept;
+            case ReplaceAnswer::Cancel:
+                return SaveOutcome::Cancelled;
+            }
+        }
+    }
+    SaveInfoFile(list, files, exeFolder);
+    reason_.reset();
+    return SaveOutcome::Saved;
+}
+
+std::optional<std::size_t> CountInfoFileEntries(IInfoFileSystem& files,
+                                                const std::filesystem::path& file) {
+    std::size_t count = 0;
+    bool inLine = false;
+    bool afterCR = false;
+    try {
+        files.Read(file, [&](std::string_view chunk, std::uint64_t) {
+            for (const char c : chunk) {
+                if (c == '\x1A') {
+                    return false;
+                }
+                const bool lineFeedOfTheLineEnd = afterCR && c == '\x0A';
+                afterCR = c == '\x0D';
+                if (afterCR) {
+                    ++count;
+                    inLine = false;
+                } else if (!lineFeedOfTheLineEnd) {
+                    inLine = true;
+                }
+            }
+            return true;
+        });
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+    return count + (inLine ? 1 : 0);
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Controls of the main window whose texts or fonts follow the language.
@@ -63,6 +64,10 @@ public:
 // window menu's language item carries the hot key, "Show in &English".
 std::string_view DesignText(const LanguageRow& row);
 
+// The window as built: every row's design value, in the order of the rows.
+// Whatever the stored language, the window starts with these.
+void ApplyDesignTexts(ILanguageTarget& target);
+
 // Writes every row for languageIndex 0 or 1 in order; any other value changes
 // nothing (a stored out-of-range index keeps the design texts).
 void ApplyLanguage(int languageIndex, ILanguageTarget& target);
@@ -93,9 +98,20 @@ struct AboutTexts {
     std::string_view panelHint;
 };
 
+// The About box as built: its Chinese texts, shown until an activation in a
+// known language replaces them.
+const AboutTexts& AboutDesignTexts();
+
 // The About box's texts for languageIndex 0 or 1; nullptr for any other.
 const AboutTexts* AboutTextsFor(int languageIndex);
 
 // FormActivate of the About box: button caption, title, front label, panel
 // hint, in that order; nothing for an index other than 0 or 1.
 void ApplyAboutTexts(int languageIndex, IAboutTarget& target);
+
+// The notice when the in-place edit's text, or a text pasted into it, holds
+// characters that the system's code page cannot keep (`characters`, UTF-8):
+// English for languageIndex 1, otherwise Chinese, the design language.
+enum class UnkeptTextSource { Edit, Paste };
+std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
+                                   std::string_view characters);

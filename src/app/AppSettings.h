@@ -33,8 +33,11 @@ inline constexpr unsigned TrayCallbackMessage = 1124; // WM_USER + 100
 inline constexpr std::string_view TrayTip = "Vonta1.4";
 inline constexpr std::string_view TrayIconFailed = "CAN NOT creat tray-icon !";
 
-// Text of a newly inserted list entry.
+// Text of a newly inserted list entry. Entries are bytes of the system's ANSI
+// code page: where that cannot hold the Chinese text (code page 1252, say),
+// the entry gets the plain one instead of question marks.
 inline constexpr std::string_view NewEntryText = "新信息";
+inline constexpr std::string_view NewEntryPlainText = "New information";
 
 // Help documents, looked for in the executable's folder. The old-style help
 // file wins when a user has one; otherwise the HTML document we ship opens.

@@ -14,6 +14,7 @@
 #include "Form.h"
 #include "Graphics.h"
 #include "Image.h"
+#include "InfoEdit.h"
 #include "InfoFileSystem.h"
 #include "InfoList.h"
 #include "InfoListCommands.h"
@@ -126,7 +127,16 @@ private:
     void SetColumnCaption(std::string_view text) override;
     void SetHint(LangControl control, std::string_view text) override;
 
+    // The in-place edit of an entry (UfrmMainEdit_win.cpp).
+    void BindInfoListEdit();
+    bool EditKeeps(const std::wstring& text, UnkeptTextSource source);
+    bool InfoListEditEnded(const std::wstring& text);
+    bool SettleEditBefore(InfoMenuItem item);
+    bool AcceptEditBeforeClose();
+    std::string NewEntryBytes() const;
+
     void BuildMenus();
+    void ShowFrontAdver();
     void LayoutPanel();
     void TrayCallback(std::intptr_t lParam);
     bool ShortcutKey(const MSG& msg);
@@ -164,6 +174,9 @@ private:
     TrayIcon FTray;
     TrayReentrancyFlag FTrayBusy;
     ::InfoList FInfo;
+    SystemEntryCodePage FCodePage;
+    // The entry the open in-place edit was opened on.
+    std::optional<std::size_t> FEditedEntry;
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;

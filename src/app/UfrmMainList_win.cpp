@@ -22,27 +22,33 @@ void TfrmMain::PMInfo_ClipClick() {
     ::PMInfo_ClipClick(FInfo, *this, *this);
 }
 void TfrmMain::PMInfo_ModifyClick() {
-    ::PMInfo_ModifyClick(*this);
+    if (SettleEditBefore(InfoMenuItem::Modify))
+        ::PMInfo_ModifyClick(*this);
 }
 void TfrmMain::InfoListDblClick() {
     ::InfoListDblClick(FInfo, *this, *this);
 }
 
 void TfrmMain::PMInfo_InsClick() {
-    // Entries are bytes of the ANSI code page: the new entry's text too.
-    ::PMInfo_InsClick(FInfo, *this, WideToAnsi(Utf8ToWide(AppSettings::NewEntryText)));
+    if (SettleEditBefore(InfoMenuItem::Ins))
+        ::PMInfo_InsClick(FInfo, *this, NewEntryBytes());
 }
 
 void TfrmMain::PMInfo_DelClick() {
-    ::PMInfo_DelClick(FInfo, *this);
+    if (SettleEditBefore(InfoMenuItem::Del))
+        ::PMInfo_DelClick(FInfo, *this);
 }
 
 void TfrmMain::PMInfo_SaveClick() {
+    if (!SettleEditBefore(InfoMenuItem::Save))
+        return;
     SaveInfoFile(FInfo, FFiles, FExeFolder);
     FListLoaded = true;
 }
 
 void TfrmMain::PMInfo_LoadClick() {
+    if (!SettleEditBefore(InfoMenuItem::Load))
+        return;
     FListLoaded = false;
     try {
         LoadInfoFile(FInfo, FFiles, FExeFolder);

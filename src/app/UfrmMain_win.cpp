@@ -97,12 +97,7 @@ TfrmMain::TfrmMain(Application& app)
     InfoList.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     InfoList.SetEditLimit(static_cast<int>(kMaxEntryBytes));
     InfoList.onGetItemText = [this](int i) { return FInfo.Text(static_cast<std::size_t>(i)); };
-    InfoList.onEndEdit = [this](int i, const std::string& text) {
-        if (InfoListEdited(FInfo, static_cast<std::size_t>(i), text))
-            return true;
-        FApp.ShowInformation("An entry keeps at most 255 bytes; the entry was not changed");
-        return false;
-    };
+    BindInfoListEdit();
     InfoList.onDoubleClick = [this] { InfoListDblClick(); };
     InfoList.onMouseDown = [this](const MouseEvent& e) { InfoListMouseDown(e); };
     InfoList.onContextMenu = [this](Point screen) {
@@ -119,6 +114,7 @@ TfrmMain::TfrmMain(Application& app)
         advers[i]->SetHint(FHints, std::string(AppSettings::HomePageAddress));
         advers[i]->onClick = [this] { imgAdver1Click(); };
     }
+    ShowFrontAdver();
     pAdver.onResize = [this] {
         const Rect r = pAdver.ContentRect();
         for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
@@ -126,6 +122,8 @@ TfrmMain::TfrmMain(Application& app)
     };
 
     BuildMenus();
+    // Whatever the stored language, the window starts with its design texts.
+    ::ApplyDesignTexts(*this);
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
     app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg); });
 
@@ -227,6 +225,8 @@ bool TfrmMain::WriteSettings() {
 }
 
 bool TfrmMain::FormClose() {
+    if (!AcceptEditBeforeClose())
+        return false;
     // The list is saved before the tray icon goes, so a failed save leaves
     // the program running and reachable, and the user decides.
     if (FListLoaded || FInfo.Count() != 0) {
@@ -293,6 +293,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         // end, so the list and the settings are written now, quietly.
         if (m.wParam) {
             try {
+                AcceptEditBeforeClose();
                 if (FListLoaded || FInfo.Count() != 0)
                     PMInfo_SaveClick();
                 if (FSettingsRead)

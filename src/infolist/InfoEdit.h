@@ -68,3 +68,9 @@ enum class OpenEdit {
 // The edit is open on entry `edited`; `view` holds the selection the command
 // will act on.
 OpenEdit OpenEditBefore(InfoMenuItem item, std::size_t edited, const IInfoListView& view);
+
+// The system's ANSI code page (on Windows).
+class SystemEntryCodePage final : public IEntryCodePage {
+public:
+    std::optional<std::string> Encode(std::u16string_view text) const override;
+};

@@ -71,10 +71,6 @@ std::u16string UnkeptCharacters(const IEntryCodePage& codePage, std::u16string_v
     return out;
 }
 
-std::u16string_view FirstLine(std::u16string_view text) noexcept {
-    return text.substr(0, std::min(text.find_first_of(u"\r\n"), text.size()));
-}
-
 std::string NewEntryText(const IEntryCodePage& codePage, std::u16string_view preferred,
                          std::string_view fallback) {
     if (auto bytes = codePage.Encode(preferred))

@@ -36,10 +36,6 @@ std::size_t FittingUnits(const IEntryCodePage& codePage, std::u16string_view kep
 std::u16string UnkeptCharacters(const IEntryCodePage& codePage, std::u16string_view text,
                                 std::size_t most = 16);
 
-// What a paste puts into the single-line edit field: the text up to its
-// first line break.
-std::u16string_view FirstLine(std::u16string_view text) noexcept;
-
 // The new entry's text as bytes of the code page: `preferred` where the code
 // page holds it, else `fallback` (plain ASCII, which every ANSI code page holds).
 std::string NewEntryText(const IEntryCodePage& codePage, std::u16string_view preferred,

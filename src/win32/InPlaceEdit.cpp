@@ -189,8 +189,12 @@ void InPlaceEdit::Paste() {
     }
     if (!text)
         return;
-    const std::wstring line = text->substr(0, std::min(text->find_first_of(L"\r\n"), text->size()));
-    if (rules_.paste && !rules_.paste(line))
+    // A single-line field takes the first line; of that, what fits is what
+    // the rules are asked about.
+    const std::wstring_view line =
+        std::wstring_view(*text).substr(0, std::min(text->find_first_of(L"\r\n"), text->size()));
+    const std::wstring head(line.substr(0, Fitting(Kept(), line)));
+    if (rules_.paste && !rules_.paste(head))
         return;
     Insert(line);
 }

@@ -17,7 +17,8 @@ struct InPlaceEditRules {
     // How many UTF-16 units of `inserted` may go in beside `kept`, the field's
     // text outside its selection. Empty: all of them.
     std::function<std::size_t(std::wstring_view kept, std::wstring_view inserted)> fit;
-    // A paste of `text` (the clipboard's first line): false refuses it.
+    // A paste of `text`, the part of the clipboard's first line that fits:
+    // false refuses it.
     std::function<bool(const std::wstring& text)> paste;
     // Enter, or the focus leaving, with `text` in the field: false keeps the
     // edit open as it is.

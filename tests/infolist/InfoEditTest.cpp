@@ -94,13 +94,6 @@ TEST(EditCodePage, NamesTheCharactersItCannotKeepOnce) {
     EXPECT_EQ(UnkeptCharacters(kCp1252, u"一二三四", 2), u"一二");
 }
 
-TEST(EditPaste, TakesTheFirstLineOnly) {
-    EXPECT_EQ(FirstLine(u"one\r\ntwo"), u"one");
-    EXPECT_EQ(FirstLine(u"one\ntwo"), u"one");
-    EXPECT_EQ(FirstLine(u"\rtwo"), u"");
-    EXPECT_EQ(FirstLine(u"single"), u"single");
-}
-
 TEST(NewEntry, IsTheChineseTextWhereTheCodePageHoldsItElseThePlainOne) {
     EXPECT_EQ(NewEntryText(kCp936, u"新信息", "New information"), "\xD0\xC2\xD0\xC5\xCF\xA2");
     EXPECT_EQ(NewEntryText(kCp1252, u"新信息", "New information"), "New information");

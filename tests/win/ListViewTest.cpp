@@ -208,10 +208,13 @@ TEST_F(ListViewTest, TheOpenEditTakesWhatItsRulesLetIn) {
     SendMessageW(edit, EM_SETSEL, 0, 5);
     SendMessageW(edit, WM_CHAR, 0x16, 0);
     EXPECT_EQ(TextOf(edit), L"1234");
-    // A refused paste changes nothing.
+    // A refused paste changes nothing; what lies beyond the limit is never asked about.
     PutOnClipboard(form.Handle(), L"X");
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(edit), L"1234");
+    PutOnClipboard(form.Handle(), L"5X");
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), L"12345");
 
     // A refused end keeps the edit open, by Enter and by the program's own accept.
     SetWindowTextW(edit, L"aXb");
@@ -223,6 +226,7 @@ TEST_F(ListViewTest, TheOpenEditTakesWhatItsRulesLetIn) {
     SetWindowTextW(edit, L"ok");
     EXPECT_TRUE(list.AcceptEdit());
     EXPECT_FALSE(list.Editing());
+    EXPECT_EQ(GetFocus(), list.Handle());
     EXPECT_EQ(ends, std::vector<std::wstring>{L"ok"});
 
     // Cancelled: nothing reaches the handler.

@@ -2,10 +2,8 @@
 // short-cut keys, the clipboard and the start of a drag.
 #include "UfrmMain.h"
 
-#include "AppSettings.h"
 #include "Clipboard.h"
 #include "InfoFile.h"
-#include "Text.h"
 
 void TfrmMain::PMInfoPopup() {
     const InfoMenuEnabling e = ::PMInfoPopup(*this);

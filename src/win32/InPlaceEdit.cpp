@@ -17,6 +17,12 @@ UINT NoticeMessage() {
     return message;
 }
 
+// Posted to the field: the focus left it while it keeps a refused text.
+UINT FocusBackMessage() {
+    static const UINT message = RegisterWindowMessageW(L"VontaInPlaceEditFocusBack");
+    return message;
+}
+
 bool IsHighSurrogate(WPARAM c) {
     return c >= 0xD800 && c <= 0xDBFF;
 }
@@ -39,6 +45,7 @@ void InPlaceEdit::Attach(HWND list, HWND edit) {
     edit_ = edit;
     ending_ = false;
     noticePending_ = false;
+    refused_.reset();
     notice_ = nullptr;
     highSurrogate_ = 0;
     SetWindowSubclass(edit, &InPlaceEdit::Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -57,7 +64,9 @@ bool InPlaceEdit::Accept() {
         return false;
     // What the list itself sends its field to end an edit: the field answers
     // as if the focus had left.
+    askAgain_ = true;
     SendMessageW(edit_, WM_KILLFOCUS, 0, 0);
+    askAgain_ = false;
     return !edit_;
 }
 
@@ -119,6 +128,13 @@ bool InPlaceEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM) {
         RunNotice();
         return true;
     }
+    if (msg == FocusBackMessage()) {
+        // Within the program only: another program in front keeps its focus.
+        const HWND focus = GetFocus();
+        if (!noticePending_ && focus && focus != edit_)
+            SetFocus(edit_);
+        return true;
+    }
     switch (msg) {
     case WM_KEYDOWN:
         if (wParam == VK_RETURN)
@@ -136,6 +152,12 @@ bool InPlaceEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM) {
         // way out, the list's own focus changes are no question.
         if (noticePending_)
             return true;
+        if (!askAgain_ && refused_ && *refused_ == Text()) {
+            // The user was told: the edit keeps the focus until its text
+            // changes or Escape cancels it.
+            PostMessageW(edit_, FocusBackMessage(), 0, 0);
+            return true;
+        }
         return !MayEnd();
     case WM_PASTE:
         Paste();
@@ -174,8 +196,11 @@ bool InPlaceEdit::MayEnd() {
     if (ending_ ||
         SendMessageW(list_, LVM_GETEDITCONTROL, 0, 0) != reinterpret_cast<LRESULT>(edit_))
         return true;
-    if (rules_.accepting && !rules_.accepting(Text()))
+    const std::wstring text = Text();
+    if (rules_.accepting && !rules_.accepting(text)) {
+        refused_ = text;
         return false;
+    }
     ending_ = true;
     return true;
 }
@@ -210,6 +235,7 @@ void InPlaceEdit::Insert(std::wstring_view text) {
 }
 
 void InPlaceEdit::TextChanged() {
+    refused_.reset();
     if (!edit_ || !rules_.fit)
         return;
     const std::wstring text = Text();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,10 @@ private:
     // change is the list's own doing.
     bool ending_ = false;
     bool noticePending_ = false;
+    // The text the owner last refused, while the field still holds it: the
+    // focus bouncing back and forth (a click, a notice) asks no second time.
+    std::optional<std::wstring> refused_;
+    bool askAgain_ = false;
     std::function<void()> notice_;
     wchar_t highSurrogate_ = 0;
 };

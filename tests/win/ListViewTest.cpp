@@ -179,7 +179,9 @@ TEST_F(ListViewTest, TheOpenEditTakesWhatItsRulesLetIn) {
         return std::min(inserted.size(), kept.size() < 5 ? 5 - kept.size() : 0);
     };
     list.editRules.paste = [](const std::wstring& text) { return text.find(L'X') == text.npos; };
-    list.editRules.accepting = [](const std::wstring& text) {
+    int asked = 0;
+    list.editRules.accepting = [&](const std::wstring& text) {
+        ++asked;
         return text.find(L'X') == text.npos;
     };
     std::vector<std::wstring> ends;
@@ -220,7 +222,15 @@ TEST_F(ListViewTest, TheOpenEditTakesWhatItsRulesLetIn) {
     SetWindowTextW(edit, L"aXb");
     SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(list.Editing());
+    // The focus leaving with the refused text unchanged asks no second time
+    // and comes back; the program's own accept asks again.
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetFocus(edit);
+    SetFocus(list.Handle());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == edit; }));
     EXPECT_FALSE(list.AcceptEdit());
+    EXPECT_EQ(asked, 2);
     EXPECT_TRUE(list.Editing());
     EXPECT_TRUE(ends.empty());
     SetWindowTextW(edit, L"ok");

@@ -175,8 +175,9 @@ private:
     TrayReentrancyFlag FTrayBusy;
     ::InfoList FInfo;
     SystemEntryCodePage FCodePage;
-    // The entry the open in-place edit was opened on.
+    // The entry the open in-place edit was opened on, and the text it showed then.
     std::optional<std::size_t> FEditedEntry;
+    std::wstring FEditShown;
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;

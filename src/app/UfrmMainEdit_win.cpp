@@ -23,7 +23,12 @@ std::string Utf8(std::u16string_view text) {
 } // namespace
 
 void TfrmMain::BindInfoListEdit() {
-    InfoList.onBeginEdit = [this](int i) { FEditedEntry = static_cast<std::size_t>(i); };
+    InfoList.onBeginEdit = [this](int i) {
+        FEditedEntry = static_cast<std::size_t>(i);
+        // As the list shows it (and so the field opens with it).
+        FEditShown = i >= 0 && FEditedEntry < FInfo.Count() ? AnsiToWide(FInfo.Text(*FEditedEntry))
+                                                            : std::wstring();
+    };
     InfoList.editRules.fit = [this](std::wstring_view kept, std::wstring_view inserted) {
         return FittingUnits(FCodePage, Utf16(kept), Utf16(inserted));
     };
@@ -40,6 +45,8 @@ void TfrmMain::BindInfoListEdit() {
 // user is told which it cannot, in the interface language, and the edit
 // stays open with what it holds.
 bool TfrmMain::EditKeeps(const std::wstring& text, UnkeptTextSource source) {
+    if (source == UnkeptTextSource::Edit && text == FEditShown)
+        return true; // unchanged: the entry keeps its bytes
     const std::u16string unkept = UnkeptCharacters(FCodePage, Utf16(text));
     if (unkept.empty())
         return true;
@@ -52,7 +59,8 @@ bool TfrmMain::EditKeeps(const std::wstring& text, UnkeptTextSource source) {
 bool TfrmMain::InfoListEditEnded(const std::wstring& text) {
     // Written into the entry the edit was opened on, or nowhere.
     const auto entry = std::exchange(FEditedEntry, std::nullopt);
-    return entry && ::InfoListEdited(FInfo, *entry, Utf16(text), FCodePage) == EditEnd::Accepted;
+    return entry && ::InfoListEdited(FInfo, *entry, Utf16(text), Utf16(FEditShown), FCodePage) ==
+                        EditEnd::Accepted;
 }
 
 // Before a command of the list: true when the command is to run.

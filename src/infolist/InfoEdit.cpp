@@ -79,9 +79,11 @@ std::string NewEntryText(const IEntryCodePage& codePage, std::u16string_view pre
 }
 
 EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view text,
-                       const IEntryCodePage& codePage) {
+                       std::u16string_view shown, const IEntryCodePage& codePage) {
     if (position >= list.Count())
         return EditEnd::EntryGone;
+    if (text == shown)
+        return EditEnd::Accepted;
     if (!codePage.Encode(text))
         return EditEnd::NotKept;
     const std::size_t units = FittingUnits(codePage, {}, text);

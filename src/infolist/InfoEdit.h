@@ -50,9 +50,11 @@ enum class EditEnd {
 // An in-place edit accepted with Enter or a change of focus, written into the
 // entry it was opened on. The text is taken exactly as typed, empty included;
 // beyond kMaxEntryBytes bytes (which the live limit never lets through) it
-// keeps its whole characters that fit.
+// keeps its whole characters that fit. An edit that ends with the text it
+// opened with (`shown`) leaves the entry's bytes as they are, also bytes the
+// code page shows only as a stand-in (half a character cut at byte 255).
 EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view text,
-                       const IEntryCodePage& codePage);
+                       std::u16string_view shown, const IEntryCodePage& codePage);
 
 // What an open in-place edit becomes before a command of the list's menu runs.
 enum class OpenEdit {

@@ -119,6 +119,19 @@ class CommandsScenario(VontaCase):
         self.assertIsNone(notice())
         self.assertSaved(A, B, gbk("北" * 127 + "a"))
 
+        # A longer line of the file is cut at byte 255, in the middle of a
+        # character: an edit that ends unchanged keeps that entry's bytes.
+        with open(self.vonta.path("info.txt"), "wb") as f:
+            f.write(file_of(A, gbk("北" * 200)))
+        self.main.key("ctrl+l")
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True)
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertIsNone(notice())
+        self.assertSaved(A, gbk("北" * 200)[:255])
+
     def test_an_open_edit_writes_only_into_its_own_entry(self):
         # Each row: the edit of entry `at` with "XYZ" typed, then the keys, then
         # Enter; the file after Ctrl+S.

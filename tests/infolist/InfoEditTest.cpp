@@ -130,7 +130,7 @@ TEST(InPlaceEdit, AcceptsTheTextExactlyAsTypedInTheCodePage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         InfoList list = Abcd();
-        EXPECT_EQ(InfoListEdited(list, 1, c.text, c.codePage), EditEnd::Accepted);
+        EXPECT_EQ(InfoListEdited(list, 1, c.text, u"B", c.codePage), EditEnd::Accepted);
         EXPECT_EQ(list.Text(1), c.stored);
         EXPECT_EQ(list.Text(0), "A");
         EXPECT_EQ(list.Text(2), "C");
@@ -152,9 +152,19 @@ TEST(InPlaceEdit, NeverStoresWhatTheCodePageCannotKeepNorWritesPastTheEnd) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         InfoList list = Abcd();
-        EXPECT_EQ(InfoListEdited(list, c.position, c.text, c.codePage), c.end);
+        EXPECT_EQ(InfoListEdited(list, c.position, c.text, u"B", c.codePage), c.end);
         EXPECT_EQ(list, Abcd());
     }
+}
+
+TEST(InPlaceEdit, EndingWithTheShownTextKeepsTheBytes) {
+    // A line cut at byte 255 ends in half a character: the field shows a
+    // stand-in the code page cannot hold. Enter without a change keeps the byte.
+    InfoList list({"x\xB1", "B"});
+    EXPECT_EQ(InfoListEdited(list, 0, u"x\uFFFD", u"x\uFFFD", kCp936), EditEnd::Accepted);
+    EXPECT_EQ(list.Text(0), "x\xB1");
+    EXPECT_EQ(InfoListEdited(list, 0, u"x\uFFFDy", u"x\uFFFD", kCp936), EditEnd::NotKept);
+    EXPECT_EQ(list.Text(0), "x\xB1");
 }
 
 // The selection the command would act on.

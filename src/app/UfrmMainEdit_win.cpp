@@ -24,10 +24,13 @@ std::string Utf8(std::u16string_view text) {
 
 void TfrmMain::BindInfoListEdit() {
     InfoList.onBeginEdit = [this](int i) {
+        FEditedEntry.reset();
+        FEditShown.clear();
+        if (i < 0 || static_cast<std::size_t>(i) >= FInfo.Count())
+            return;
         FEditedEntry = static_cast<std::size_t>(i);
-        // As the list shows it (and so the field opens with it).
-        FEditShown = i >= 0 && FEditedEntry < FInfo.Count() ? AnsiToWide(FInfo.Text(*FEditedEntry))
-                                                            : std::wstring();
+        // As the list shows it, and so as the field opens with it.
+        FEditShown = AnsiToWide(FInfo.Text(*FEditedEntry));
     };
     InfoList.editRules.fit = [this](std::wstring_view kept, std::wstring_view inserted) {
         return FittingUnits(FCodePage, Utf16(kept), Utf16(inserted));

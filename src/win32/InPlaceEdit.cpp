@@ -167,6 +167,10 @@ bool InPlaceEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM) {
             Paste();
             return true;
         }
+        // The character of a refused Enter: a list view that ends its edit
+        // on the character rather than the key must not see it.
+        if (wParam == L'\r')
+            return !ending_;
         if (wParam < 0x20 || wParam == 0x7F)
             return false;
         if (IsHighSurrogate(wParam)) {

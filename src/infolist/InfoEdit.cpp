@@ -11,6 +11,13 @@ bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// The UTF-16 units of the character at `at`: 2 for a surrogate pair, else 1.
+std::size_t CharacterUnits(std::u16string_view text, std::size_t at) noexcept {
+    if (at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]))
+        return 2;
+    return 1;
+}
+
 std::size_t BytesOf(const IEntryCodePage& codePage, std::u16string_view text) {
     if (const auto bytes = codePage.Encode(text))
         return bytes->size();
@@ -27,12 +34,6 @@ std::size_t BytesOf(const IEntryCodePage& codePage, std::u16string_view text) {
 }
 
 } // namespace
-
-std::size_t CharacterUnits(std::u16string_view text, std::size_t at) noexcept {
-    if (at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]))
-        return 2;
-    return 1;
-}
 
 std::size_t FittingUnits(const IEntryCodePage& codePage, std::u16string_view kept,
                          std::u16string_view inserted, std::size_t maxBytes) {

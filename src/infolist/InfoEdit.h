@@ -21,10 +21,6 @@ public:
     virtual std::optional<std::string> Encode(std::u16string_view text) const = 0;
 };
 
-// The number of UTF-16 units of the character at `at`: 2 for a surrogate
-// pair, 1 otherwise.
-std::size_t CharacterUnits(std::u16string_view text, std::size_t at) noexcept;
-
 // How many units of `inserted`, whole characters only, fit beside `kept` in
 // `maxBytes` bytes of the code page. A character the code page cannot hold
 // counts as the one byte the system would put in its place.

@@ -36,8 +36,14 @@ public:
             break;
         }
         FCurrent = static_cast<int>(static_cast<long long>(FCurrent) % FCount + 1);
+        if (front)
+            FFront = *front;
         return front;
     }
+
+    // The picture the rotation last brought to the front (imgAdver1 at
+    // start): the one the panel shows, whatever repaints it.
+    AdverImage Front() const { return FFront; }
 
     int Current() const { return FCurrent; }
     int Count() const { return FCount; }
@@ -45,4 +51,5 @@ public:
 private:
     int FCurrent;
     int FCount;
+    AdverImage FFront = AdverImage::imgAdver1;
 };

@@ -42,8 +42,11 @@ inline constexpr unsigned HotKeyModifiers = 0x0001 | 0x0002; // MOD_ALT | MOD_CO
 inline constexpr unsigned HotKeyVirtualKey = 0x2D;           // VK_INSERT
 inline constexpr std::string_view HotKeyText = "Ctrl+Alt+Insert";
 
-// Text of a newly inserted list entry.
+// Text of a newly inserted list entry. Entries are bytes of the system's ANSI
+// code page: where that cannot hold the Chinese text (code page 1252, say),
+// the entry gets the plain one instead of question marks.
 inline constexpr std::string_view NewEntryText = "新信息";
+inline constexpr std::string_view NewEntryPlainText = "New information";
 
 // Help documents, looked for in the executable's folder. The old-style help
 // file wins when a user has one; otherwise the HTML document we ship opens.

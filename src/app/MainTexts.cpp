@@ -44,6 +44,41 @@ bool IsKnownLanguage(int languageIndex) {
     return languageIndex == 0 || languageIndex == 1;
 }
 
+void WriteRow(const LanguageRow& row, std::string_view text, ILanguageTarget& target) {
+    switch (row.property) {
+    case LangProperty::FontName:
+        target.SetFontName(row.control, text);
+        break;
+    case LangProperty::Caption:
+        target.SetCaption(row.control, text);
+        break;
+    case LangProperty::ColumnCaption:
+        target.SetColumnCaption(text);
+        break;
+    case LangProperty::Hint:
+        target.SetHint(row.control, text);
+        break;
+    }
+}
+
+// [0] Chinese, [1] English: the characters' line, then what happens now.
+struct UnkeptNotice {
+    std::array<std::string_view, 2> lead;
+    std::array<std::string_view, 2> tail;
+};
+
+constexpr UnkeptNotice kUnkeptEdit{
+    {"这些字符无法在本系统上保存到列表中：",
+     "These characters cannot be kept in the list on this system: "},
+    {"\n\n请修改后按 Enter 确认，或按 Esc 取消修改。",
+     "\n\nChange them and press Enter, or press Escape to cancel the edit."},
+};
+constexpr UnkeptNotice kUnkeptPaste{
+    {"粘贴的文字中有无法在本系统上保存到列表中的字符：",
+     "The pasted text holds characters that cannot be kept in the list on this system: "},
+    {"\n\n没有粘贴任何内容。", "\n\nNothing was pasted."},
+};
+
 } // namespace
 
 std::span<const LanguageRow> LanguageRows() {
@@ -57,27 +92,21 @@ std::string_view DesignText(const LanguageRow& row) {
     return row.text[0];
 }
 
+void ApplyDesignTexts(ILanguageTarget& target) {
+    for (const LanguageRow& row : kRows)
+        WriteRow(row, DesignText(row), target);
+}
+
 void ApplyLanguage(int languageIndex, ILanguageTarget& target) {
     if (!IsKnownLanguage(languageIndex)) {
         return;
     }
-    for (const LanguageRow& row : kRows) {
-        const std::string_view text = row.text[static_cast<std::size_t>(languageIndex)];
-        switch (row.property) {
-        case LangProperty::FontName:
-            target.SetFontName(row.control, text);
-            break;
-        case LangProperty::Caption:
-            target.SetCaption(row.control, text);
-            break;
-        case LangProperty::ColumnCaption:
-            target.SetColumnCaption(text);
-            break;
-        case LangProperty::Hint:
-            target.SetHint(row.control, text);
-            break;
-        }
-    }
+    for (const LanguageRow& row : kRows)
+        WriteRow(row, row.text[static_cast<std::size_t>(languageIndex)], target);
+}
+
+const AboutTexts& AboutDesignTexts() {
+    return kAbout[0];
 }
 
 const AboutTexts* AboutTextsFor(int languageIndex) {
@@ -154,5 +183,15 @@ std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
     text += q.atQuit ? "\n\n退出前替换 info.txt 吗？\n是：替换后退出。\n否：退出，info.txt 保持原样。\n"
                        "取消：返回列表。"
                      : "\n\n替换 info.txt 吗？\n选择“否”则 info.txt 保持原样。";
+    return text;
+}
+
+std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
+                                   std::string_view characters) {
+    const UnkeptNotice& notice = source == UnkeptTextSource::Paste ? kUnkeptPaste : kUnkeptEdit;
+    const std::size_t language = languageIndex == 1 ? 1 : 0;
+    std::string text(notice.lead[language]);
+    text += characters;
+    text += notice.tail[language];
     return text;
 }

@@ -66,6 +66,10 @@ public:
 // window menu's language item carries the hot key, "Show in &English".
 std::string_view DesignText(const LanguageRow& row);
 
+// The window as built: every row's design value, in the order of the rows.
+// Whatever the stored language, the window starts with these.
+void ApplyDesignTexts(ILanguageTarget& target);
+
 // Writes every row for languageIndex 0 or 1 in order; any other value changes
 // nothing (a stored out-of-range index keeps the design texts).
 void ApplyLanguage(int languageIndex, ILanguageTarget& target);
@@ -96,6 +100,10 @@ struct AboutTexts {
     std::string_view panelHint;
 };
 
+// The About box as built: its Chinese texts, shown until an activation in a
+// known language replaces them.
+const AboutTexts& AboutDesignTexts();
+
 // The About box's texts for languageIndex 0 or 1; nullptr for any other.
 const AboutTexts* AboutTextsFor(int languageIndex);
 
@@ -120,3 +128,10 @@ std::string_view Notice(NoticeText text, int languageIndex);
 // InfoFileGuard): why, how many entries the file holds and the list has, and
 // what the answers do (Yes, No; at quitting Yes, No, Cancel).
 std::string ReplaceQuestionText(const ReplaceQuestion& question, int languageIndex);
+
+// The notice when the in-place edit's text, or a text pasted into it, holds
+// characters that the system's code page cannot keep (`characters`, UTF-8):
+// English for languageIndex 1, otherwise Chinese, the design language.
+enum class UnkeptTextSource { Edit, Paste };
+std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
+                                   std::string_view characters);

@@ -90,6 +90,10 @@ TfrmAbout::TfrmAbout(Application& app, TfrmMain& main)
     Label4.SetFont(FVersionFont.get());
     Label4.SetColor(RGB(255, 0, 0));
     Label4.SetText(VONTA_VERSION_TEXT);
+    // Created hidden, with the hint as designed, until an activation in a
+    // known language sets it.
+    form.Handle();
+    SetPanelHint(AboutDesignTexts().panelHint);
 }
 
 TfrmAbout::~TfrmAbout() {

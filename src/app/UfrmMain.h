@@ -18,6 +18,7 @@
 #include "HotKey.h"
 #include "Image.h"
 #include "InfoFileGuard.h"
+#include "InfoEdit.h"
 #include "InfoFileSystem.h"
 #include "InfoList.h"
 #include "InfoListCommands.h"
@@ -131,7 +132,16 @@ private:
     void SetColumnCaption(std::string_view text) override;
     void SetHint(LangControl control, std::string_view text) override;
 
+    // The in-place edit of an entry (UfrmMainEdit_win.cpp).
+    void BindInfoListEdit();
+    bool EditKeeps(const std::wstring& text, UnkeptTextSource source);
+    bool InfoListEditEnded(const std::wstring& text);
+    bool SettleEditBefore(InfoMenuItem item);
+    bool AcceptEditBeforeClose();
+    std::string NewEntryBytes() const;
+
     void BuildMenus();
+    void ShowFrontAdver();
     void LayoutPanel();
     void TrayCallback(std::intptr_t lParam);
     bool ShortcutKey(const MSG& msg);
@@ -191,6 +201,10 @@ private:
     TrayIcon FTray;
     TrayReentrancyFlag FTrayBusy;
     ::InfoList FInfo;
+    SystemEntryCodePage FCodePage;
+    // The entry the open in-place edit was opened on, and the text it showed then.
+    std::optional<std::size_t> FEditedEntry;
+    std::wstring FEditShown;
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;

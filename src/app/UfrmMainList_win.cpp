@@ -2,10 +2,8 @@
 // short-cut keys, the clipboard and the start of a drag.
 #include "UfrmMain.h"
 
-#include "AppSettings.h"
 #include "Clipboard.h"
 #include "InfoFile.h"
-#include "Text.h"
 
 void TfrmMain::PMInfoPopup() {
     const InfoMenuEnabling e = ::PMInfoPopup(*this);
@@ -22,22 +20,26 @@ void TfrmMain::PMInfo_ClipClick() {
     ::PMInfo_ClipClick(FInfo, *this, *this);
 }
 void TfrmMain::PMInfo_ModifyClick() {
-    ::PMInfo_ModifyClick(*this);
+    if (SettleEditBefore(InfoMenuItem::Modify))
+        ::PMInfo_ModifyClick(*this);
 }
 void TfrmMain::InfoListDblClick() {
     ::InfoListDblClick(FInfo, *this, *this);
 }
 
 void TfrmMain::PMInfo_InsClick() {
-    // Entries are bytes of the ANSI code page: the new entry's text too.
-    ::PMInfo_InsClick(FInfo, *this, WideToAnsi(Utf8ToWide(AppSettings::NewEntryText)));
+    if (SettleEditBefore(InfoMenuItem::Ins))
+        ::PMInfo_InsClick(FInfo, *this, NewEntryBytes());
 }
 
 void TfrmMain::PMInfo_DelClick() {
-    ::PMInfo_DelClick(FInfo, *this);
+    if (SettleEditBefore(InfoMenuItem::Del))
+        ::PMInfo_DelClick(FInfo, *this);
 }
 
 void TfrmMain::PMInfo_SaveClick() {
+    if (!SettleEditBefore(InfoMenuItem::Save))
+        return;
     SaveList(SaveMoment::Command);
 }
 
@@ -47,6 +49,8 @@ void TfrmMain::SaveList(SaveMoment moment) {
 }
 
 void TfrmMain::PMInfo_LoadClick() {
+    if (!SettleEditBefore(InfoMenuItem::Load))
+        return;
     InfoFileLoad load;
     try {
         load = LoadInfoFile(FInfo, FFiles, FExeFolder);

@@ -326,14 +326,27 @@ void TfrmMain::ShowAbout() {
 }
 
 void TfrmMain::timeAdverTimer() {
-    const auto front = FAdver.Tick();
-    if (!front)
-        return;
-    Image& img = *front == AdverImage::imgAdver1   ? imgAdver1
-                 : *front == AdverImage::imgAdver2 ? imgAdver2
-                                                   : imgAdver3;
-    SetWindowPos(img.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    img.Invalidate();
+    if (FAdver.Tick())
+        ShowFrontAdver();
+}
+
+// The pictures lie on one place: only the one in front is shown, so any
+// repaint of the panel draws that one.
+void TfrmMain::ShowFrontAdver() {
+    const struct {
+        AdverImage which;
+        Image& image;
+    } pictures[] = {{AdverImage::imgAdver1, imgAdver1},
+                    {AdverImage::imgAdver2, imgAdver2},
+                    {AdverImage::imgAdver3, imgAdver3}};
+    for (const auto& picture : pictures)
+        if (picture.which == FAdver.Front()) {
+            picture.image.BringToFront();
+            picture.image.SetVisible(true);
+        }
+    for (const auto& picture : pictures)
+        if (picture.which != FAdver.Front())
+            picture.image.SetVisible(false);
 }
 
 void TfrmMain::imgAdver1Click() {

@@ -99,12 +99,7 @@ TfrmMain::TfrmMain(Application& app)
     InfoList.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     InfoList.SetEditLimit(static_cast<int>(kMaxEntryBytes));
     InfoList.onGetItemText = [this](int i) { return FInfo.Text(static_cast<std::size_t>(i)); };
-    InfoList.onEndEdit = [this](int i, const std::string& text) {
-        if (InfoListEdited(FInfo, static_cast<std::size_t>(i), text))
-            return true;
-        FApp.ShowInformation("An entry keeps at most 255 bytes; the entry was not changed");
-        return false;
-    };
+    BindInfoListEdit();
     InfoList.onDoubleClick = [this] { InfoListDblClick(); };
     InfoList.onMouseDown = [this](const MouseEvent& e) { InfoListMouseDown(e); };
     InfoList.onContextMenu = [this](Point screen) {
@@ -121,6 +116,7 @@ TfrmMain::TfrmMain(Application& app)
         advers[i]->SetHint(FHints, std::string(AppSettings::HomePageAddress));
         advers[i]->onClick = [this] { imgAdver1Click(); };
     }
+    ShowFrontAdver();
     pAdver.onResize = [this] {
         const Rect r = pAdver.ContentRect();
         for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
@@ -128,6 +124,8 @@ TfrmMain::TfrmMain(Application& app)
     };
 
     BuildMenus();
+    // Whatever the stored language, the window starts with its design texts.
+    ::ApplyDesignTexts(*this);
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
     app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg); });
     SetUpKeyboardFirst();
@@ -241,6 +239,8 @@ bool TfrmMain::WriteSettings() {
 }
 
 bool TfrmMain::FormClose() {
+    if (!AcceptEditBeforeClose())
+        return false;
     // The list is saved before the tray icon goes, so a failed save leaves
     // the program running and reachable, and the user decides.
     if (!SaveListAtClose())
@@ -330,6 +330,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         // end, so the list and the settings are written now, quietly.
         if (m.wParam) {
             try {
+                AcceptEditBeforeClose();
                 SaveList(SaveMoment::SessionEnd);
                 WriteSettings();
             } catch (const std::exception&) {

@@ -107,11 +107,3 @@ void PMInfo_DelClick(InfoList& list, IInfoListView& view) {
     list.Delete(selected);
     view.ListChanged(list.Count());
 }
-
-bool InfoListEdited(InfoList& list, std::size_t position, std::string ansiText) {
-    if (ansiText.size() > kMaxEntryBytes) {
-        return false;
-    }
-    list.SetText(position, std::move(ansiText));
-    return true;
-}

@@ -88,10 +88,3 @@ void PMInfo_InsClick(InfoList& list, IInfoListView& view, std::string_view newEn
 
 // Removes every selected entry; afterwards none is selected.
 void PMInfo_DelClick(InfoList& list, IInfoListView& view);
-
-// The end of an in-place edit with Enter or a change of focus. The text is
-// taken exactly as typed, empty included, unless it is longer than
-// kMaxEntryBytes bytes: then it is refused, the entry keeps its text and the
-// result is false (the view keeps its old caption). Escape needs no call: the
-// entry keeps its text.
-bool InfoListEdited(InfoList& list, std::size_t position, std::string ansiText);

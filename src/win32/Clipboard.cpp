@@ -1,6 +1,7 @@
 #include "Clipboard.h"
 
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "Handles.h"
@@ -47,4 +48,16 @@ std::optional<std::string> ClipboardAnsiText(HWND owner) {
         return std::nullopt;
     const char* text = static_cast<const char*>(lock.get());
     return std::string(text, strnlen(text, GlobalSize(data)));
+}
+
+std::optional<std::wstring> ClipboardUnicodeText(HWND owner) {
+    OpenedClipboard open(owner);
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data)
+        return std::nullopt;
+    GlobalLockGuard lock(data);
+    if (!lock)
+        return std::nullopt;
+    const wchar_t* text = static_cast<const wchar_t*>(lock.get());
+    return std::wstring(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
 }

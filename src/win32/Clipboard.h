@@ -1,5 +1,6 @@
 #pragma once
-// The clipboard's plain ANSI text (CF_TEXT): list entries go there as bytes.
+// The clipboard's plain ANSI text (CF_TEXT): list entries go there as bytes;
+// a paste into the in-place edit reads the Unicode text.
 
 #include <windows.h>
 
@@ -11,3 +12,5 @@
 void SetClipboardAnsiText(HWND owner, const std::string& bytes);
 // The clipboard's CF_TEXT up to its NUL, or nothing when it has none.
 std::optional<std::string> ClipboardAnsiText(HWND owner);
+// The clipboard's CF_UNICODETEXT up to its NUL, or nothing when it has none.
+std::optional<std::wstring> ClipboardUnicodeText(HWND owner);

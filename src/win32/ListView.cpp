@@ -24,7 +24,8 @@ DWORD StyleFor(const ListViewOptions& o) {
 } // namespace
 
 ListView::ListView(Form& parent, ListViewOptions options)
-    : Control(parent, WC_LISTVIEWW, StyleFor(options), WS_EX_CLIENTEDGE), options_(options) {
+    : Control(parent, WC_LISTVIEWW, StyleFor(options), WS_EX_CLIENTEDGE), options_(options),
+      edit_(editRules, Errors()) {
     Realize();
 }
 
@@ -191,6 +192,16 @@ bool ListView::Editing() const {
     return hwnd && SendMessageW(hwnd, LVM_GETEDITCONTROL, 0, 0) != 0;
 }
 
+bool ListView::AcceptEdit() {
+    return edit_.Accept() || !Editing();
+}
+
+void ListView::CancelEdit() {
+    cancelling_ = true;
+    edit_.Cancel();
+    cancelling_ = false;
+}
+
 bool ListView::OwnsWindow(HWND hwnd) const {
     const HWND list = Handle();
     return list && hwnd && (hwnd == list || GetParent(hwnd) == list);
@@ -233,6 +244,12 @@ bool ListView::OnMessage(WindowMessage& m) {
         return true;
     case WM_KEYDOWN:
         return onKeyDown && onKeyDown(static_cast<UINT>(m.wParam));
+    case WM_COMMAND:
+        // The field's text changed: typing and pasting are held to the limit
+        // before they arrive, this catches the rest (an input method).
+        if (HIWORD(m.wParam) == EN_CHANGE && edit_.Open())
+            edit_.TextChanged();
+        return false;
     case WM_SIZE:
         m.result = DefaultHandling(m);
         FitColumn();
@@ -259,18 +276,24 @@ bool ListView::HandleReflected(WindowMessage& m) {
         }
         return true;
     }
-    case LVN_BEGINLABELEDITW:
-        if (editLimit_ > 0)
-            if (const HWND edit =
-                    reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETEDITCONTROL, 0, 0)))
+    case LVN_BEGINLABELEDITW: {
+        const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(m.lParam);
+        if (const HWND edit =
+                reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETEDITCONTROL, 0, 0))) {
+            if (editLimit_ > 0)
                 SendMessageW(edit, EM_LIMITTEXT, static_cast<WPARAM>(editLimit_), 0);
+            edit_.Attach(Handle(), edit);
+        }
+        if (onBeginEdit)
+            onBeginEdit(info->item.iItem);
         m.result = FALSE; // the edit may open
         return true;
+    }
     case LVN_ENDLABELEDITW: {
         const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(m.lParam);
         m.result = FALSE;
-        if (info->item.pszText && onEndEdit)
-            m.result = onEndEdit(info->item.iItem, WideToAnsi(info->item.pszText)) ? TRUE : FALSE;
+        if (info->item.pszText && onEndEdit && !cancelling_)
+            m.result = onEndEdit(info->item.iItem, info->item.pszText) ? TRUE : FALSE;
         if (m.result)
             RefreshItems();
         return true;

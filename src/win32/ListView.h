@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Control.h"
+#include "InPlaceEdit.h"
 #include "Mouse.h"
 
 struct ListViewOptions {
@@ -52,6 +53,14 @@ public:
     // Opens the in-place edit of a row (gives the list the focus).
     void StartEdit(int index);
     bool Editing() const;
+    // Ends an open in-place edit as Enter does; false when it stays open
+    // (its rules refused the text). True when none is open.
+    bool AcceptEdit();
+    // Closes an open in-place edit as Escape does: nothing is written.
+    void CancelEdit();
+    // A modal notice about the open edit, shown after the message being
+    // handled, the edit kept open meanwhile.
+    void ShowEditNotice(std::function<void()> show) { edit_.ShowNotice(std::move(show)); }
     // The most characters the in-place edit takes; 0: no limit.
     void SetEditLimit(int characters) { editLimit_ = characters; }
     // The list, its header or its in-place edit field.
@@ -59,9 +68,14 @@ public:
 
     // The text of a row, as ANSI bytes.
     std::function<std::string(int index)> onGetItemText;
+    // The in-place edit of a row opened (by StartEdit or a click on a
+    // selected row).
+    std::function<void(int index)> onBeginEdit;
+    // What the open in-place edit may take and when it may end.
+    InPlaceEditRules editRules;
     // An accepted in-place edit (Enter, or the focus moved away), its text as
-    // ANSI bytes; not called when the edit is cancelled. True keeps it.
-    std::function<bool(int index, const std::string& text)> onEndEdit;
+    // typed; not called when the edit is cancelled. True keeps it.
+    std::function<bool(int index, const std::wstring& text)> onEndEdit;
     std::function<void()> onDoubleClick;
     // A button press, after the list has applied it to its selection.
     std::function<void(const MouseEvent&)> onMouseDown;
@@ -94,4 +108,6 @@ private:
     int columnWidth_ = 100;
     int itemCount_ = 0;
     int editLimit_ = 0;
+    InPlaceEdit edit_;
+    bool cancelling_ = false;
 };

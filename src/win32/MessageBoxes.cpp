@@ -20,6 +20,10 @@ void ShowInformationBox(HWND owner, const std::string& text) {
     Show(owner, "Information", text, MB_ICONINFORMATION);
 }
 
+void ShowWarningBox(HWND owner, const std::string& caption, const std::string& text) {
+    Show(owner, caption, text, MB_ICONWARNING);
+}
+
 void ShowErrorBox(HWND owner, const std::string& caption, const std::string& text) {
     Show(owner, caption, text, MB_ICONERROR);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The three message boxes of the program: plain, information and error. All
+// The message boxes of the program: plain, information, warning and error. All
 // are modal to the owner (null: the thread's active window) with one OK button.
 
 #include <windows.h>
@@ -10,5 +10,7 @@
 void ShowPlainBox(HWND owner, const std::string& caption, const std::string& text);
 // Caption "Information", information icon.
 void ShowInformationBox(HWND owner, const std::string& text);
+// Caption: the application title; warning icon.
+void ShowWarningBox(HWND owner, const std::string& caption, const std::string& text);
 // Caption: the application title; error icon. The text is shown as given.
 void ShowErrorBox(HWND owner, const std::string& caption, const std::string& text);

@@ -40,6 +40,30 @@ TEST(AdverRotation, CounterOutsideOneToThreeBringsNothingButStillSteps) {
     }
 }
 
+TEST(AdverRotation, FrontIsThePictureLastBroughtThere) {
+    const struct {
+        int c, n, ticks;
+        AdverImage front;
+    } cases[] = {
+        {1, 3, 0, AdverImage::imgAdver1},
+        {1, 3, 1, AdverImage::imgAdver2},
+        {1, 3, 2, AdverImage::imgAdver3},
+        {1, 3, 3, AdverImage::imgAdver1},
+        {1, 3, 4, AdverImage::imgAdver2},
+        // A tick that brings nothing leaves the front where it was.
+        {2, 5, 2, AdverImage::imgAdver1}, // imgAdver3, imgAdver1, then c = 4
+        {2, 5, 3, AdverImage::imgAdver1}, // c = 4 brings nothing
+        {0, 3, 1, AdverImage::imgAdver1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "c=" << c.c << " N=" << c.n << " ticks=" << c.ticks);
+        TAdverRotation rotation(c.c, c.n);
+        for (int i = 0; i < c.ticks; ++i)
+            rotation.Tick();
+        EXPECT_EQ(rotation.Front(), c.front);
+    }
+}
+
 TEST(AdverRotation, RefusesACountOfZero) {
     EXPECT_THROW(TAdverRotation(1, 0), std::invalid_argument);
 }

@@ -250,4 +250,48 @@ TEST(Notice, EachInBothLanguagesChineseForUnknownIndexes) {
     EXPECT_EQ(Notice(NoticeText::QuitWithoutSaving, 1), "Quit without saving the list?");
 }
 
+TEST(ApplyDesignTexts, BuildsTheWindowWithTheChineseTextsAndTheHotKeyedLanguageItem) {
+    // The column header and the picture hints too, which only the language
+    // switch would otherwise write.
+    std::vector<std::string> expected = kChinese;
+    for (std::string& line : expected)
+        if (line == Line("caption", C::miLanguge, "Show in English"))
+            line = Line("caption", C::miLanguge, "Show in &English");
+    RecordingTarget target;
+    ApplyDesignTexts(target);
+    EXPECT_EQ(target.calls, expected);
+}
+
+TEST(AboutDesignTexts, AreTheChineseOnes) {
+    EXPECT_EQ(&AboutDesignTexts(), AboutTextsFor(0));
+}
+
+TEST(UnkeptCharactersNotice, NamesTheCharactersInTheInterfaceLanguage) {
+    const struct {
+        int language;
+        UnkeptTextSource source;
+        const char* text;
+    } cases[] = {
+        {0, UnkeptTextSource::Edit,
+         "这些字符无法在本系统上保存到列表中：北京\n\n请修改后按 Enter 确认，或按 Esc 取消修改。"},
+        {1, UnkeptTextSource::Edit,
+         "These characters cannot be kept in the list on this system: 北京\n\n"
+         "Change them and press Enter, or press Escape to cancel the edit."},
+        {0, UnkeptTextSource::Paste,
+         "粘贴的文字中有无法在本系统上保存到列表中的字符：北京\n\n没有粘贴任何内容。"},
+        {1, UnkeptTextSource::Paste,
+         "The pasted text holds characters that cannot be kept in the list on this system: "
+         "北京\n\nNothing was pasted."},
+        // A stored index other than 0 or 1 shows the design language.
+        {2, UnkeptTextSource::Edit,
+         "这些字符无法在本系统上保存到列表中：北京\n\n请修改后按 Enter 确认，或按 Esc 取消修改。"},
+        {-1, UnkeptTextSource::Paste,
+         "粘贴的文字中有无法在本系统上保存到列表中的字符：北京\n\n没有粘贴任何内容。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(UnkeptCharactersNotice(c.language, c.source, "北京"), c.text);
+    }
+}
+
 } // namespace

@@ -6,7 +6,7 @@ Results are read from info.txt, the clipboard and the real edit field."""
 import time
 import unittest
 
-from vonta_app import CHINESE, NEW_ENTRY, VontaCase, children, edit_field, gbk
+from vonta_app import CHINESE, NEW_ENTRY, VontaCase, children, edit_field, gbk, record
 from vonta_e2e import clipboard, move_to, wait_until, winquery, xdotool
 
 A, B, C = b"alpha", gbk("北京"), b"charlie"
@@ -15,6 +15,14 @@ NEW = gbk(NEW_ENTRY)
 
 def file_of(*entries):
     return b"".join(e + b"\r\n" for e in entries)
+
+
+def notice():
+    """(title, texts) of the message box that is up, or None."""
+    info = dict(winquery("window", "#32770", "-", check=False))
+    if info.get("visible") != "1":
+        return None
+    return info["title"], [t for c, _, _, t in children("#32770") if c == "Static" and t]
 
 
 @unittest.skipUnless(CHINESE, "locale zh_CN.UTF-8 is not generated (the ANSI code page must be 936)")
@@ -94,24 +102,67 @@ class CommandsScenario(VontaCase):
         self.wait_edit(False)
         self.assertSaved(A, B, b"y" * 255)
 
-    def test_an_edit_longer_than_a_line_in_the_code_page_is_refused(self):
-        # 150 characters fit the field, but they are 300 bytes in code page 936.
+    def test_the_edit_stops_at_a_line_of_the_file_in_the_code_page(self):
+        # 200 pasted characters are 400 bytes in code page 936: the paste
+        # keeps its first 127 (254 bytes); then a typed one-byte character
+        # still fits and nothing more, a double-byte one never in half.
         self.select(2)
         self.main.key("F2")
         self.wait_edit(True, "charlie")
-        winquery("setclipboard", ("北" * 150).encode("utf-8").hex())
+        winquery("setclipboard", ("北" * 200).encode("utf-8").hex())
         self.main.key("ctrl+v")
-        wait_until(lambda: edit_field()[1] == "北" * 150, what="the typed text in the edit field")
+        self.wait_edit(True, "北" * 127)
+        self.main.type("北a北b")
+        self.wait_edit(True, "北" * 127 + "a")
         self.main.key("Return")
-        box = wait_until(lambda: dict(winquery("window", "#32770", "Information", check=False)).get("rect"),
-                         what="the notice of a refused edit")
-        self.assertTrue(box)
-        self.assertIn("An entry keeps at most 255 bytes; the entry was not changed",
-                      [t for _, _, _, t in children("#32770")])
+        self.wait_edit(False)
+        self.assertIsNone(notice())
+        self.assertSaved(A, B, gbk("北" * 127 + "a"))
+
+        # A longer line of the file is cut at byte 255, in the middle of a
+        # character: an edit that ends unchanged keeps that entry's bytes.
+        with open(self.vonta.path("info.txt"), "wb") as f:
+            f.write(file_of(A, gbk("北" * 200)))
+        self.main.key("ctrl+l")
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True)
         self.main.key("Return")
-        wait_until(lambda: "rect" not in dict(winquery("window", "#32770", "Information", check=False)),
-                   what="the notice to close")
-        self.assertSaved(A, B, C)
+        self.wait_edit(False)
+        self.assertIsNone(notice())
+        self.assertSaved(A, gbk("北" * 200)[:255])
+
+    def test_an_open_edit_writes_only_into_its_own_entry(self):
+        # Each row: the edit of entry `at` with "XYZ" typed, then the keys, then
+        # Enter; the file after Ctrl+S.
+        rows = [
+            # A reload replaces the entry: the edit closes unwritten.
+            ("load", 1, ["ctrl+l"], [A, B, C]),
+            # An insert lets the edit land in its own entry before the texts move.
+            ("insert", 1, ["ctrl+Insert"], [A, NEW, b"XYZ", C]),
+            # Deleting the edited entry closes the edit: Enter changes no other.
+            ("delete", 2, ["ctrl+Delete"], [A, NEW, C]),
+        ]
+        for name, at, keys, saved in rows:
+            with self.subTest(name):
+                self.select(at)
+                self.main.key("F2")
+                self.wait_edit(True)
+                self.main.type("XYZ")
+                self.main.key(*keys)
+                if name == "insert":
+                    self.wait_edit(True, NEW_ENTRY)
+                self.main.key("Return")
+                self.wait_edit(False)
+                self.assertIsNone(notice())
+                self.assertSaved(*saved)
+        # Closing the program takes the open edit first.
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True)
+        self.main.type("last")
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(), file_of(A, b"last", C))
 
     def test_copy_by_click_and_short_cut(self):
         self.click_row(1)
@@ -199,6 +250,90 @@ class CommandsScenario(VontaCase):
     def wait_menu(self, open_=True):
         wait_until(lambda: bool(dict(winquery("menus")).get("menu")) == open_,
                    what="the list menu " + ("open" if open_ else "closed"))
+
+# Wine's default code page, 1252: Latin letters, but no Chinese.
+LATIN_ENV = {"LC_ALL": "C.UTF-8"}
+GRUSSE = "Grüße"
+
+
+class UnkeptCharactersScenario(VontaCase):
+    """Characters the code page cannot hold are never stored as "?"."""
+
+    assertSaved = CommandsScenario.assertSaved
+    wait_edit = CommandsScenario.wait_edit
+
+    def paste(self, text):
+        winquery("setclipboard", text.encode("utf-8").hex())
+        self.main.key("ctrl+v")
+
+    def type_slowly(self, text):
+        # xdotool maps each character outside the keyboard onto a spare key:
+        # typed fast, two in a row may lose the first.
+        self.main.focus()
+        xdotool("type", "--delay", "150", text)
+
+    def close_notice(self, lead):
+        """Waits for the notice, checks its first line, and presses its button."""
+        box = wait_until(notice, what="the notice")
+        self.assertEqual(box[0], "Vonta")
+        self.assertTrue(box[1][-1].startswith(lead), box)
+        self.main.key("Return")
+        wait_until(lambda: notice() is None, what="the notice to close")
+
+    def test_the_user_is_told_and_the_edit_stays_open(self):
+        # Typed, then Enter: told in the interface language, the edit stays
+        # with the typed text, Escape cancels it.
+        self.start_vonta(info=file_of(A, C), env=LATIN_ENV)
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True, "charlie")
+        self.paste(GRUSSE + " ")
+        self.wait_edit(True, GRUSSE + " ")
+        self.type_slowly("北京")
+        self.wait_edit(True, GRUSSE + " 北京")
+        self.main.key("Return")
+        self.close_notice("这些字符无法在本系统上保存到列表中：北京")
+        self.wait_edit(True, GRUSSE + " 北京")
+        self.main.key("Escape")
+        self.wait_edit(False)
+        self.assertSaved(A, C)
+
+        # A paste of such a text is refused whole; what the code page holds is kept.
+        self.main.key("F2")
+        self.wait_edit(True, "charlie")
+        self.paste(GRUSSE + " 北京")
+        self.close_notice("粘贴的文字中有无法在本系统上保存到列表中的字符：北京")
+        self.wait_edit(True, "charlie")
+        self.paste(GRUSSE)
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertSaved(A, GRUSSE.encode("cp1252"))
+
+        # The new entry's own text is one the code page holds.
+        self.main.key("ctrl+Insert")
+        self.wait_edit(True, "New information")
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertSaved(A, b"New information", GRUSSE.encode("cp1252"))
+
+    def test_closing_with_an_edit_it_cannot_keep_stays_and_tells_in_english(self):
+        self.start_vonta(info=file_of(A, C), env=LATIN_ENV, settings=record(lang=1), title="Kestrova1.4")
+        self.select(0)
+        self.main.key("F2")
+        self.wait_edit(True, "alpha")
+        self.type_slowly("北京")
+        self.wait_edit(True, "北京")
+        self.open_window_menu()
+        self.main.key("Up")
+        self.main.key("Return")
+        self.close_notice("These characters cannot be kept in the list on this system: 北京")
+        self.assertTrue(self.vonta.running())
+        self.wait_edit(True, "北京")
+        self.main.key("Escape")
+        self.wait_edit(False)
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(), file_of(A, C))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -134,6 +134,12 @@ class LanguageScenario(LanguageCase):
     def test_unknown_stored_language_keeps_design_texts_until_a_switch(self):
         self.start_vonta(settings_record(language=2))
         self.assertEqual(main_info()["title"], "Pellumo1.4")
+        # Built with its design texts: the list's column, the pictures' hints
+        # and the hint of the About box's panel (a tooltip of the same thread).
+        self.assertEqual(header_columns(MAIN_CLASS), ["内容"])
+        hints = tips(MAIN_CLASS)
+        self.assertEqual(tuple(hints[h] for h in picture_handles()), TEXTS[0]["hints"])
+        self.assertIn("Vonta 开发者工作室 出品", hints.values())
         self.open_window_menu()
         self.assertEqual(captions()[2], "Show in &English")
         click_menu_item("Show in &English")

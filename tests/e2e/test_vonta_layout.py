@@ -8,10 +8,11 @@ import shutil
 import subprocess
 import time
 
-from vonta_shell import (FLOAT_RECT, GRIP, LEFT, MAIN_CLASS, SETTINGS_KEY, VERT_DOCK_SIZE, VontaCase,
-                       click_menu_item, main_info, record_fields, settings_record, wait_no_menu)
-from vonta_e2e import (ARTIFACTS, Pixels, children, move_to, open_menus, reg_query_binary,
-                       screenshot, sys_colors, wait_until)
+from vonta_shell import (ABOUT_CLASS, FLOAT_RECT, GRIP, LEFT, MAIN_CLASS, SETTINGS_KEY, VERT_DOCK_SIZE,
+                         VontaCase, click_menu_item, main_info, record_fields, settings_record,
+                         wait_no_menu)
+from vonta_e2e import (ARTIFACTS, Pixels, children, click_at, move_to, open_menus, reg_query_binary,
+                       screenshot, sys_colors, wait_until, winquery)
 
 RES = os.path.join(os.path.dirname(__file__), "../../src/app/res")
 DOCS = os.path.join(os.path.dirname(__file__), "../../docs")
@@ -77,6 +78,29 @@ class LayoutScenario(VontaCase):
         self.assertEqual(statics, [(x0, y0, x0 + GRIP, y0 + GRIP),
                                    (x0 + help_at[0], y0 + help_at[1],
                                     x0 + help_at[0] + GRIP, y0 + help_at[1] + GRIP)])
+
+    def test_the_panel_shows_the_picture_in_front_after_a_repaint(self):
+        self.start_vonta(settings_record())
+
+        def panel():
+            # The three pictures lie on one place: the third picture control's.
+            rect = [c["rect"] for c in children(MAIN_CLASS) if c["cls"] == "Static"][2]
+            return Pixels(screenshot("adver-panel"), rect).data
+
+        first = panel()
+        # The first turn, 5 s after the start, brings the second picture to the front.
+        second = wait_until(lambda: (lambda now: now if now != first else None)(panel()), timeout=10,
+                            interval=0.5, what="the second picture")
+        # A repaint of the whole window: the About box hides it, its button shows it again.
+        self.open_window_menu()
+        click_menu_item("关于...")
+        wait_until(lambda: dict(winquery("window", ABOUT_CLASS, "-", check=False)).get("visible") == "1",
+                   what="the About box")
+        button = [c for c in children(ABOUT_CLASS) if c["cls"] == "Button"][0]["rect"]
+        click_at((button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
+        wait_until(lambda: main_info()["visible"], what="the main window back")
+        time.sleep(0.5)
+        self.assertEqual(panel(), second)
 
     def test_floating_window_has_its_grip_down_the_left(self):
         self.start_vonta(settings_record())

@@ -134,7 +134,14 @@ class VontaCase(E2ETestCase):
         return x, top + i * pitch + pitch // 2
 
     def click_row(self, i, button=1):
-        click_at(*self.row_point(i), button=button)
+        # Two clicks on one place within the double-click time (500 ms) are a
+        # double-click to the list: a separate click waits that out first.
+        point = self.row_point(i)
+        last = getattr(self, "_last_click", None)
+        if last and last[0] == point:
+            time.sleep(max(0.0, last[1] + 0.6 - time.monotonic()))
+        click_at(*point, button=button)
+        self._last_click = (point, time.monotonic())
         time.sleep(0.2)
 
     def select(self, i):

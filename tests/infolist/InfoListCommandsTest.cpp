@@ -243,30 +243,4 @@ TEST(ShortcutKeys, MapToTheirItemsOnlyWithTheRightModifier) {
     }
 }
 
-TEST(InPlaceEdit, AcceptsUpTo255BytesExactlyAsTyped) {
-    for (const std::string& text :
-         {std::string(), std::string("  spaced  "), std::string(255, 'x')}) {
-        SCOPED_TRACE(text.size());
-        InfoList list = Abcd();
-        EXPECT_TRUE(InfoListEdited(list, 1, text));
-        EXPECT_EQ(list.Text(1), text);
-    }
-}
-
-TEST(InPlaceEdit, RefusesLongerTextAndKeepsEntry) {
-    InfoList list = Abcd();
-    EXPECT_FALSE(InfoListEdited(list, 1, std::string(kMaxEntryBytes + 1, 'x')));
-    EXPECT_EQ(list, Abcd());
-}
-
-TEST(InPlaceEdit, EscapeAfterInsertKeepsNewEntryText) {
-    InfoList list;
-    FakeListView view(0, {});
-    PMInfo_InsClick(list, view, kNewEntry);
-    // Escape makes no call: the entry is what Insert left.
-    EXPECT_EQ(list.Entries(), Entries{kNewEntry});
-    EXPECT_TRUE(InfoListEdited(list, view.edits.front(), ""));
-    EXPECT_EQ(list.Entries(), Entries{""});
-}
-
 } // namespace

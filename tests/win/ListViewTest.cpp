@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -114,9 +116,9 @@ TEST_F(ListViewTest, SelectionCountFirstSelectedAndDeletion) {
     EXPECT_EQ(list.SelectedCount(), 0);
 }
 
-TEST_F(ListViewTest, AcceptedEditReachesTheHandlerAsAnsiAndCancelledDoesNot) {
-    std::vector<std::pair<int, std::string>> ends;
-    list.onEndEdit = [&](int i, const std::string& text) {
+TEST_F(ListViewTest, AcceptedEditReachesTheHandlerAsTypedAndCancelledDoesNot) {
+    std::vector<std::pair<int, std::wstring>> ends;
+    list.onEndEdit = [&](int i, const std::wstring& text) {
         ends.emplace_back(i, text);
         return true;
     };
@@ -135,7 +137,7 @@ TEST_F(ListViewTest, AcceptedEditReachesTheHandlerAsAnsiAndCancelledDoesNot) {
     EXPECT_FALSE(list.Editing());
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].first, 1);
-    EXPECT_EQ(ends[0].second, "na\xEFve");
+    EXPECT_EQ(ends[0].second, L"na\u00EFve");
 
     list.StartEdit(0);
     ASSERT_TRUE(list.Editing());
@@ -145,6 +147,126 @@ TEST_F(ListViewTest, AcceptedEditReachesTheHandlerAsAnsiAndCancelledDoesNot) {
     SendMessageW(edit2, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(list.Editing());
     EXPECT_EQ(ends.size(), 1u);
+}
+
+namespace {
+
+HWND EditOf(const ListView& list) {
+    return reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETEDITCONTROL, 0, 0));
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[300] = L"";
+    GetWindowTextW(window, text, 300);
+    return text;
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+} // namespace
+
+TEST_F(ListViewTest, TheOpenEditTakesWhatItsRulesLetIn) {
+    // At most 5 units; an "X" is refused at the end of the edit and in a paste.
+    list.editRules.fit = [](std::wstring_view kept, std::wstring_view inserted) {
+        return std::min(inserted.size(), kept.size() < 5 ? 5 - kept.size() : 0);
+    };
+    list.editRules.paste = [](const std::wstring& text) { return text.find(L'X') == text.npos; };
+    int asked = 0;
+    list.editRules.accepting = [&](const std::wstring& text) {
+        ++asked;
+        return text.find(L'X') == text.npos;
+    };
+    std::vector<std::wstring> ends;
+    list.onEndEdit = [&](int, const std::wstring& text) {
+        ends.push_back(text);
+        return true;
+    };
+    std::vector<int> begins;
+    list.onBeginEdit = [&](int i) { begins.push_back(i); };
+    form.Handle();
+    list.StartEdit(2);
+    EXPECT_EQ(begins, std::vector<int>{2});
+    const HWND edit = EditOf(list);
+    ASSERT_TRUE(edit);
+
+    // Typing stops at the limit; a paste keeps its first line's head that fits.
+    for (const wchar_t c : std::wstring(L"abcdefg"))
+        SendMessageW(edit, WM_CHAR, c, 0);
+    EXPECT_EQ(TextOf(edit), L"abcde");
+    SetWindowTextW(edit, L"ab");
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    PutOnClipboard(form.Handle(), L"1234\r\nnext line");
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), L"ab123");
+    // Ctrl+V and the selection it replaces.
+    SendMessageW(edit, EM_SETSEL, 0, 5);
+    SendMessageW(edit, WM_CHAR, 0x16, 0);
+    EXPECT_EQ(TextOf(edit), L"1234");
+    // A refused paste changes nothing; what lies beyond the limit is never asked about.
+    PutOnClipboard(form.Handle(), L"X");
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), L"1234");
+    PutOnClipboard(form.Handle(), L"5X");
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), L"12345");
+
+    // A refused end keeps the edit open, by Enter and by the program's own accept.
+    SetWindowTextW(edit, L"aXb");
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(list.Editing());
+    // The focus leaving with the refused text unchanged asks no second time
+    // and comes back; the program's own accept asks again.
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetFocus(edit);
+    SetFocus(list.Handle());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == edit; }));
+    EXPECT_FALSE(list.AcceptEdit());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(list.Editing());
+    EXPECT_TRUE(ends.empty());
+    SetWindowTextW(edit, L"ok");
+    EXPECT_TRUE(list.AcceptEdit());
+    EXPECT_FALSE(list.Editing());
+    EXPECT_EQ(GetFocus(), list.Handle());
+    EXPECT_EQ(ends, std::vector<std::wstring>{L"ok"});
+
+    // Cancelled: nothing reaches the handler.
+    list.StartEdit(1);
+    ASSERT_TRUE(list.Editing());
+    SetWindowTextW(EditOf(list), L"gone");
+    list.CancelEdit();
+    EXPECT_FALSE(list.Editing());
+    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(list.AcceptEdit()); // none open
+}
+
+TEST_F(ListViewTest, ANoticeAboutTheEditLeavesItOpenAndFocused) {
+    form.Handle();
+    ShowWindow(form.Handle(), SW_SHOW);
+    list.StartEdit(0);
+    const HWND edit = EditOf(list);
+    ASSERT_TRUE(edit);
+    bool shown = false;
+    list.ShowEditNotice([&] {
+        // A modal box takes the focus: the edit must outlive that.
+        SetFocus(form.Handle());
+        shown = true;
+    });
+    EXPECT_FALSE(shown); // after the message being handled
+    EXPECT_FALSE(list.AcceptEdit());
+    ASSERT_TRUE(PumpUntil([&] { return shown; }));
+    EXPECT_TRUE(list.Editing());
+    EXPECT_EQ(GetFocus(), edit);
+    list.CancelEdit();
 }
 
 TEST_F(ListViewTest, PressIsAppliedToTheSelectionBeforeTheHandlerSeesIt) {

@@ -1,0 +1,117 @@
+#include "InfoEdit.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The UTF-16 units of the character at `at`: 2 for a surrogate pair, else 1.
+std::size_t CharacterUnits(std::u16string_view text, std::size_t at) noexcept {
+    if (at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]))
+        return 2;
+    return 1;
+}
+
+std::size_t BytesOf(const IEntryCodePage& codePage, std::u16string_view text) {
+    if (const auto bytes = codePage.Encode(text))
+        return bytes->size();
+    // Some character has no form: measured one by one, each of those is the
+    // single default character the system substitutes.
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = CharacterUnits(text, i);
+        const auto bytes = codePage.Encode(text.substr(i, n));
+        total += bytes ? bytes->size() : 1;
+        i += n;
+    }
+    return total;
+}
+
+} // namespace
+
+std::size_t FittingUnits(const IEntryCodePage& codePage, std::u16string_view kept,
+                         std::u16string_view inserted, std::size_t maxBytes) {
+    std::size_t used = BytesOf(codePage, kept);
+    if (used >= maxBytes)
+        return 0;
+    // Each character is at least one byte: no more than the bytes left are
+    // looked at, however long the inserted text is.
+    std::size_t units = 0;
+    while (units < inserted.size()) {
+        const std::size_t n = CharacterUnits(inserted, units);
+        const std::size_t bytes = BytesOf(codePage, inserted.substr(units, n));
+        if (used + bytes > maxBytes)
+            break;
+        used += bytes;
+        units += n;
+    }
+    return units;
+}
+
+std::u16string UnkeptCharacters(const IEntryCodePage& codePage, std::u16string_view text,
+                                std::size_t most) {
+    std::u16string out;
+    if (codePage.Encode(text))
+        return out;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < text.size() && found < most;) {
+        const std::size_t n = CharacterUnits(text, i);
+        const std::u16string_view character = text.substr(i, n);
+        if (!codePage.Encode(character) && out.find(character) == std::u16string::npos) {
+            out.append(character);
+            ++found;
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::string NewEntryText(const IEntryCodePage& codePage, std::u16string_view preferred,
+                         std::string_view fallback) {
+    if (auto bytes = codePage.Encode(preferred))
+        return std::move(*bytes);
+    return std::string(fallback);
+}
+
+EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view text,
+                       std::u16string_view shown, const IEntryCodePage& codePage) {
+    if (position >= list.Count())
+        return EditEnd::EntryGone;
+    if (text == shown)
+        return EditEnd::Accepted;
+    if (!codePage.Encode(text))
+        return EditEnd::NotKept;
+    const std::size_t units = FittingUnits(codePage, {}, text);
+    list.SetText(position, codePage.Encode(text.substr(0, units)).value_or(std::string()));
+    return EditEnd::Accepted;
+}
+
+OpenEdit OpenEditBefore(InfoMenuItem item, std::size_t edited, const IInfoListView& view) {
+    switch (item) {
+    case InfoMenuItem::Clip:
+    case InfoMenuItem::Help:
+        return OpenEdit::Keep;
+    case InfoMenuItem::Modify:
+        // F2 again on the entry being edited changes nothing.
+        return view.SelectionCount() == 1 && view.FirstSelected() == edited ? OpenEdit::Keep
+                                                                            : OpenEdit::Accept;
+    case InfoMenuItem::Ins:
+    case InfoMenuItem::Save:
+        return OpenEdit::Accept;
+    case InfoMenuItem::Del: {
+        const auto selected = view.SelectedPositions();
+        return std::find(selected.begin(), selected.end(), edited) != selected.end()
+                   ? OpenEdit::Discard
+                   : OpenEdit::Accept;
+    }
+    case InfoMenuItem::Load:
+        return OpenEdit::Discard;
+    }
+    return OpenEdit::Keep;
+}

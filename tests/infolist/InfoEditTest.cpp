@@ -1,0 +1,218 @@
+#include "InfoEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Two code pages as the edit sees them. "936": ASCII one byte, the Chinese
+// characters and ü of these tests two bytes (their GBK bytes), ß, é and
+// anything else none. "1252": U+0000 to U+00FF one byte each, nothing more.
+class FakeCodePage : public IEntryCodePage {
+public:
+    explicit FakeCodePage(int number) : number_(number) {}
+
+    std::optional<std::string> Encode(std::u16string_view text) const override {
+        std::string out;
+        for (const char16_t c : text) {
+            if (c < 0x80 || (number_ == 1252 && c <= 0xFF)) {
+                out.push_back(static_cast<char>(c));
+                continue;
+            }
+            if (number_ != 936)
+                return std::nullopt;
+            const auto gbk = kGbk.find(c);
+            if (gbk == std::u16string_view::npos)
+                return std::nullopt;
+            out += kGbkBytes.substr(gbk * 2, 2);
+        }
+        return out;
+    }
+
+private:
+    static constexpr std::u16string_view kGbk = u"北京新信息一ü";
+    static constexpr std::string_view kGbkBytes =
+        "\xB1\xB1\xBE\xA9\xD0\xC2\xD0\xC5\xCF\xA2\xD2\xBB\xA8\xB9";
+    int number_;
+};
+
+const FakeCodePage kCp936(936);
+const FakeCodePage kCp1252(1252);
+
+std::u16string Repeat(std::u16string_view text, std::size_t n) {
+    std::u16string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
+TEST(EditLimit, StopsAtTheLastWholeCharacterThatFits) {
+    const std::u16string smile = u"\U0001F600"; // a surrogate pair, not in either code page
+    const struct {
+        const char* name;
+        const FakeCodePage& codePage;
+        std::u16string kept, inserted;
+        std::size_t units;
+    } cases[] = {
+        {"200 pasted Chinese characters keep 127 (254 bytes)", kCp936, u"", Repeat(u"北", 200),
+         127},
+        {"one byte left takes no double-byte character", kCp936, Repeat(u"x", 254), u"北", 0},
+        {"one byte left takes an ASCII character", kCp936, Repeat(u"x", 254), u"a北", 1},
+        {"two bytes left take one Chinese character", kCp936, Repeat(u"x", 253), u"北京", 1},
+        {"a full text takes nothing", kCp936, Repeat(u"一", 127) + u"x", u"a", 0},
+        {"255 ASCII characters fill it", kCp936, u"", Repeat(u"y", 300), 255},
+        {"code page 1252: one byte each", kCp1252, u"", Repeat(u"ü", 300), 255},
+        {"a pair stays whole (one substituted byte)", kCp1252, Repeat(u"x", 254), smile + u"z", 2},
+        {"a pair does not fit in no byte", kCp1252, Repeat(u"x", 255), smile, 0},
+        {"typed text counts what the field holds", kCp936, Repeat(u"北", 100), Repeat(u"京", 30),
+         27},
+        {"empty insertion", kCp936, u"abc", u"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FittingUnits(c.codePage, c.kept, c.inserted), c.units);
+    }
+}
+
+TEST(EditCodePage, NamesTheCharactersItCannotKeepOnce) {
+    const struct {
+        const FakeCodePage& codePage;
+        std::u16string text, unkept;
+    } cases[] = {
+        {kCp1252, u"Grüße 北京", u"北京"},
+        {kCp1252, u"Grüße", u""},
+        {kCp936, u"Grüße 北京", u"ß"},
+        {kCp936, u"北京 ß é ß é", u"ßé"},
+        {kCp1252, u"a\U0001F600b\U0001F600", u"\U0001F600"},
+        {kCp936, u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.size() << " units");
+        EXPECT_EQ(UnkeptCharacters(c.codePage, c.text), c.unkept);
+    }
+    EXPECT_EQ(UnkeptCharacters(kCp1252, u"一二三四", 2), u"一二");
+}
+
+TEST(NewEntry, IsTheChineseTextWhereTheCodePageHoldsItElseThePlainOne) {
+    EXPECT_EQ(NewEntryText(kCp936, u"新信息", "New information"), "\xD0\xC2\xD0\xC5\xCF\xA2");
+    EXPECT_EQ(NewEntryText(kCp1252, u"新信息", "New information"), "New information");
+}
+
+std::string RepeatBytes(std::string_view bytes, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += bytes;
+    return out;
+}
+
+InfoList Abcd() {
+    return InfoList({"A", "B", "C", "D"});
+}
+
+TEST(InPlaceEdit, AcceptsTheTextExactlyAsTypedInTheCodePage) {
+    const struct {
+        const FakeCodePage& codePage;
+        std::u16string text;
+        std::string stored;
+    } cases[] = {
+        {kCp936, u"", ""},
+        {kCp936, u"  spaced  ", "  spaced  "},
+        {kCp936, Repeat(u"x", 255), std::string(255, 'x')},
+        {kCp936, u"北京", "\xB1\xB1\xBE\xA9"},
+        {kCp1252, u"Grüße",
+         "Gr\xFC\xDF"
+         "e"},
+        // Longer than a line of the file (the live limit never lets it
+        // through): its whole characters that fit, never half of one.
+        {kCp936, u"x" + Repeat(u"北", 200), "x" + RepeatBytes("\xB1\xB1", 127)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        InfoList list = Abcd();
+        EXPECT_EQ(InfoListEdited(list, 1, c.text, u"B", c.codePage), EditEnd::Accepted);
+        EXPECT_EQ(list.Text(1), c.stored);
+        EXPECT_EQ(list.Text(0), "A");
+        EXPECT_EQ(list.Text(2), "C");
+    }
+}
+
+TEST(InPlaceEdit, NeverStoresWhatTheCodePageCannotKeepNorWritesPastTheEnd) {
+    const struct {
+        const FakeCodePage& codePage;
+        std::u16string text;
+        std::size_t position;
+        EditEnd end;
+    } cases[] = {
+        {kCp1252, u"Grüße 北京", 1, EditEnd::NotKept},
+        {kCp936, u"Grüße", 1, EditEnd::NotKept},
+        {kCp936, u"x", 4, EditEnd::EntryGone},
+        {kCp936, u"x", 99, EditEnd::EntryGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        InfoList list = Abcd();
+        EXPECT_EQ(InfoListEdited(list, c.position, c.text, u"B", c.codePage), c.end);
+        EXPECT_EQ(list, Abcd());
+    }
+}
+
+TEST(InPlaceEdit, EndingWithTheShownTextKeepsTheBytes) {
+    // A line cut at byte 255 ends in half a character: the field shows a
+    // stand-in the code page cannot hold. Enter without a change keeps the byte.
+    InfoList list({"x\xB1", "B"});
+    EXPECT_EQ(InfoListEdited(list, 0, u"x\uFFFD", u"x\uFFFD", kCp936), EditEnd::Accepted);
+    EXPECT_EQ(list.Text(0), "x\xB1");
+    EXPECT_EQ(InfoListEdited(list, 0, u"x\uFFFDy", u"x\uFFFD", kCp936), EditEnd::NotKept);
+    EXPECT_EQ(list.Text(0), "x\xB1");
+}
+
+// The selection the command would act on.
+class SelectionView : public IInfoListView {
+public:
+    explicit SelectionView(std::set<std::size_t> selection) : selected(std::move(selection)) {}
+    std::size_t SelectionCount() const override { return selected.size(); }
+    std::optional<std::size_t> FirstSelected() const override {
+        if (selected.empty())
+            return std::nullopt;
+        return *selected.begin();
+    }
+    std::vector<std::size_t> SelectedPositions() const override {
+        return {selected.begin(), selected.end()};
+    }
+    void StartEdit(std::size_t) override {}
+    void ClearSelection() override {}
+    void ListChanged(std::size_t) override {}
+
+    std::set<std::size_t> selected;
+};
+
+TEST(OpenEdit, LandsInItsOwnEntryOrClosesUnwrittenBeforeACommand) {
+    const struct {
+        InfoMenuItem item;
+        std::set<std::size_t> selected;
+        OpenEdit step;
+    } cases[] = {
+        // The edit is open on entry 1.
+        {InfoMenuItem::Clip, {1}, OpenEdit::Keep},
+        {InfoMenuItem::Help, {1}, OpenEdit::Keep},
+        {InfoMenuItem::Modify, {1}, OpenEdit::Keep},
+        {InfoMenuItem::Modify, {2}, OpenEdit::Accept},
+        {InfoMenuItem::Modify, {1, 2}, OpenEdit::Accept},
+        {InfoMenuItem::Ins, {1}, OpenEdit::Accept},
+        {InfoMenuItem::Ins, {}, OpenEdit::Accept},
+        {InfoMenuItem::Save, {1}, OpenEdit::Accept},
+        {InfoMenuItem::Del, {1}, OpenEdit::Discard},
+        {InfoMenuItem::Del, {0, 1, 3}, OpenEdit::Discard},
+        {InfoMenuItem::Del, {0, 2}, OpenEdit::Accept},
+        {InfoMenuItem::Load, {1}, OpenEdit::Discard},
+        {InfoMenuItem::Load, {}, OpenEdit::Discard},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.item) << " with " << c.selected.size() << " selected");
+        EXPECT_EQ(OpenEditBefore(c.item, 1, SelectionView(c.selected)), c.step);
+    }
+}
+
+} // namespace

@@ -132,6 +132,12 @@ public:
     void AutoHideTimerTick();
     TAppBarEdge EdgeFromPoint(TAppBarFlags flags, Point p);
 
+    // The window's DPI changed (the window reached a monitor of another scale,
+    // or the scale changed). The sizes that came from the design scale by the
+    // ratio of the DPIs; a floating window takes the suggested rectangle, a
+    // docked bar is placed again for its edge.
+    void DpiChanged(int oldDpi, int newDpi, const Rect& suggested);
+
 protected:
     // Typed handlers; HandleMessage decodes the message and runs the inherited
     // handling around them where the window requires it.

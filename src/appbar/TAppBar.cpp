@@ -550,9 +550,9 @@ void TAppBar::OnGetMinMaxInfo(MinMaxInfo& info) {
 // ---- Display scale ---------------------------------------------------------
 
 void TAppBar::DpiChanged(int oldDpi, int newDpi, const Rect& suggested) {
-    for (std::int32_t* v : {&m_rec.HorzSizeInc, &m_rec.VertSizeInc, &m_rec.VertDockSize,
-                            &m_rec.HorzDockSize, &m_rec.MinWidth, &m_rec.MinHeight,
-                            &m_rec.MinVertDockSize, &m_rec.MinHorzDockSize})
+    for (std::int32_t* v :
+         {&m_rec.HorzSizeInc, &m_rec.VertSizeInc, &m_rec.VertDockSize, &m_rec.HorzDockSize,
+          &m_rec.MinWidth, &m_rec.MinHeight, &m_rec.MinVertDockSize, &m_rec.MinHorzDockSize})
         *v = ScaleBetweenDpis(*v, oldDpi, newDpi);
     if (m_movingEdge != abeUnknown) {
         // The move goes on at the new scale; its end records the place.

@@ -90,9 +90,24 @@ std::string FontLine(HWND w) {
         "|";
     auto font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
     LOGFONTW lf{};
-    if (font && GetObjectW(font, sizeof lf, &lf))
+    if (font && GetObjectW(font, sizeof lf, &lf)) {
         out += Utf8(lf.lfFaceName) + "|" + std::to_string(lf.lfHeight) + "|" +
                std::to_string(lf.lfCharSet);
+        // The window's text as its font sets it: the room a label needs.
+        wchar_t text[512];
+        const int n = GetWindowTextW(w, text, 512);
+        SIZE size{};
+        if (HDC dc = GetDC(w)) {
+            HGDIOBJ old = SelectObject(dc, font);
+            GetTextExtentPoint32W(dc, text, n > 0 ? n : 0, &size);
+            SelectObject(dc, old);
+            ReleaseDC(w, dc);
+        }
+        char extent[48];
+        std::snprintf(extent, sizeof extent, "|%ld,%ld", static_cast<long>(size.cx),
+                      static_cast<long>(size.cy));
+        out += extent;
+    }
     return out + "\n";
 }
 

@@ -5,7 +5,6 @@
 #include "AppSettings.h"
 #include "Canvas.h"
 #include "DesignArt.h"
-#include "Dpi.h"
 #include "HelpFile.h"
 #include "Shell.h"
 #include "Text.h"
@@ -323,11 +322,8 @@ void TfrmMain::DpiChanged(int dpi, const Rect& suggested) {
     const int old = FDpi;
     if (dpi <= 0 || dpi == old)
         return;
+    // The tool window shows no icon of its own; the tray keeps the shell's size.
     FDpi = dpi;
-    FIconSmall = LoadIconResource(IDI_VONTA, MetricForDpi(SM_CXSMICON, dpi));
-    FIconLarge = LoadIconResource(IDI_VONTA, MetricForDpi(SM_CXICON, dpi));
-    SendMessageW(form.Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FIconSmall.get()));
-    SendMessageW(form.Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIconLarge.get()));
     FAdverHeight = ScaleBetweenDpis(FAdverHeight, old, dpi);
     ApplyScale();
     TAppBar::DpiChanged(old, dpi, suggested);

@@ -14,11 +14,11 @@ import subprocess
 import time
 import unittest
 
-from test_vonta_layout import DOCS, FACE, HIGHLIGHT, RES, SHADOW
+from test_vonta_layout import FACE, HIGHLIGHT, RES, SHADOW, keep_for_docs
 from test_vonta_moving import FIRST_RUN, decode, encode
-from vonta_e2e import (ARTIFACTS, Pixels, Window, build_path, children, drag, fonts,
-                       move_to, reg_add_binary, reg_delete, reg_query_binary, screenshot, sys_colors,
-                       text_extents, wait_until, wait_window, window_info, winquery)
+from vonta_e2e import (Pixels, Window, build_path, children, drag, fonts, move_to, open_menu_items,
+                       reg_add_binary, reg_delete, reg_query_binary, screenshot, sys_colors, text_extents,
+                       wait_until, wait_window, window_info, winquery)
 from vonta_shell import ABOUT_CLASS, MAIN_CLASS, SETTINGS_KEY, VontaCase, click_menu_item, main_info
 
 LEFT, FLOAT = 0, 5
@@ -164,15 +164,6 @@ class DpiScenario(VontaCase):
             self.assertEqual(px.block(x, y, grip, grip), bitmap.block(0, 0, grip, grip), name)
         return shot
 
-    def keep_for_docs(self, shot, rect, name):
-        """The window's part of the screenshot; into docs/ when asked for."""
-        left, top, right, bottom = rect
-        part = os.path.join(ARTIFACTS, name)
-        subprocess.run(["convert", shot, "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
-                        "+repage", part], check=True)
-        if os.environ.get("VONTA_KEEP_DOCS"):
-            shutil.copy2(part, os.path.join(DOCS, name))
-
     def quit_and_read_record(self):
         self.open_window_menu()
         click_menu_item("退出")
@@ -195,9 +186,12 @@ class DpiScenario(VontaCase):
         first = (s(200), s(200), s(500), s(500))
         self.assertEqual(main_info()["rect"], first)
         shot = self.check_layout(along_top=False)
-        self.keep_for_docs(shot, first, f"screenshot-floating-{self.dpi}dpi.png")
+        keep_for_docs(shot, first, f"screenshot-floating-{self.dpi}dpi.png")
 
         self.open_window_menu()
+        # The menu's pictures are the scaled art: their items are as tall.
+        on_top = next(i for i in open_menu_items() if i["caption"] == "位于最前端")["rect"]
+        self.assertGreaterEqual(on_top[3] - on_top[1], s(16))
         click_menu_item("关于...")
         about = wait_until(lambda: (lambda i: i if i["visible"] else None)(window_info(ABOUT_CLASS)),
                            what="the About box")
@@ -213,7 +207,7 @@ class DpiScenario(VontaCase):
             self.assertGreaterEqual(right - left, width, text)
             self.assertGreaterEqual(bottom - top, height, text)
         time.sleep(0.3)
-        self.keep_for_docs(screenshot(f"dpi{self.dpi}-about"), about["rect"],
+        keep_for_docs(screenshot(f"dpi{self.dpi}-about"), about["rect"],
                            f"screenshot-about-{self.dpi}dpi.png")
         box = Window(wait_window("关于...").wid)
         move_to((about["rect"][0] + about["rect"][2]) // 2, about["rect"][1] + s(10))
@@ -252,7 +246,7 @@ class DpiScenario(VontaCase):
         wait_until(lambda: main_info()["rect"] == (0, 0, width, h), what="the bar slid out")
         time.sleep(0.3)
         shot = self.check_layout(along_top=True)
-        self.keep_for_docs(shot, (0, 0, width, h), f"screenshot-docked-{self.dpi}dpi.png")
+        keep_for_docs(shot, (0, 0, width, h), f"screenshot-docked-{self.dpi}dpi.png")
 
         # Only the frame beyond the client area sizes a left bar, in steps
         # counted from the least width; half a step or more goes up.

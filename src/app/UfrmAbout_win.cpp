@@ -100,8 +100,9 @@ void TfrmAbout::ApplyScale() {
     FLinkFont = Font(AboutFontRole::Link, FDpi, ANSI_CHARSET);
     FVersionFont = Font(AboutFontRole::Version, FDpi, ANSI_CHARSET);
     form.SetFont(FFont.get());
-    RECT r{0, 0, AboutClientFor(FDpi).Right, AboutClientFor(FDpi).Bottom};
-    AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
+    const RECT r =
+        WindowRectForClient(RECT{0, 0, AboutClientFor(FDpi).Right, AboutClientFor(FDpi).Bottom},
+                            kStyle, kExStyle, FDpi);
     form.SetBounds(form.Left(), form.Top(), r.right - r.left, r.bottom - r.top);
 
     bOK.SetFont(FFont.get());

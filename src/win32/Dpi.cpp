@@ -5,6 +5,7 @@ namespace {
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetDpiForSystemFn = UINT(WINAPI*)();
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 // GetDpiForMonitor of shcore.dll: monitor, MDT_EFFECTIVE_DPI (0), x, y.
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
@@ -21,6 +22,8 @@ struct DpiFunctions {
     GetDpiForSystemFn forSystem = Lookup<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
     GetSystemMetricsForDpiFn metricForDpi =
         Lookup<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
+    AdjustWindowRectExForDpiFn adjustForDpi =
+        Lookup<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
     GetDpiForMonitorFn forMonitor = Lookup<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
 };
 
@@ -69,4 +72,12 @@ int MetricForDpi(int index, int dpi) {
         return Functions().metricForDpi(index, static_cast<UINT>(dpi));
     // Older systems answer at the system DPI.
     return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
+}
+
+RECT WindowRectForClient(RECT r, DWORD style, DWORD exStyle, int dpi) {
+    if (Functions().adjustForDpi)
+        Functions().adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi));
+    else
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return r;
 }

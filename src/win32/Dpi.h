@@ -17,6 +17,8 @@ int WindowDpi(HWND window);
 int MonitorDpiAt(Point screen);
 // A system metric (SM_*) at the DPI.
 int MetricForDpi(int index, int dpi);
+// The window rectangle around a client rectangle for the styles at the DPI.
+RECT WindowRectForClient(RECT client, DWORD style, DWORD exStyle, int dpi);
 
 // WM_DPICHANGED, which not every SDK declares.
 inline constexpr UINT kWmDpiChanged = 0x02E0;

@@ -99,8 +99,29 @@ class DpiScenario(VontaCase):
     def s(self, value):
         return scale(value, self.dpi)
 
-    def art(self, name):
-        return os.path.join(RES, f"{name}-{ART_SETS[self.dpi]}.bmp")
+    def art(self, name, dpi):
+        return os.path.join(RES, f"{name}-{ART_SETS[dpi]}.bmp")
+
+    def record_at_this_scale(self, **changes):
+        """What a first run at this scale stores (the frame's part aside)."""
+        s, w, h = self.s, self.display.width, self.display.height
+        return dict(FIRST_RUN, vert_dock=s(200), horz_dock=s(100), horz_size_inc=s(39),
+                    vert_size_inc=s(38), float_rect=(s(200), s(200), s(500), s(500)),
+                    min_width=s(60), min_height=s(62), min_vert_dock=s(45), min_horz_dock=s(44),
+                    max_width=w, max_height=h, max_vert_dock=w // 2, max_horz_dock=h // 2, **changes)
+
+    def slide_out_left_bar(self, width):
+        h = self.display.height
+
+        def hidden():
+            # Only a strip of two borders (at this scale) stays on the screen.
+            left, top, right, bottom = main_info()["rect"]
+            return 0 < right <= 8 and (right - left, top, bottom) == (width, 0, h)
+        wait_until(hidden, what="the hidden bar")
+        move_to(1, h // 2)
+        move_to(0, h // 2 + 10)
+        wait_until(lambda: main_info()["rect"] == (0, 0, width, h), what="the bar slid out")
+        time.sleep(0.3)
 
     def start_program(self, record):
         move_to(self.s(700), self.s(600))
@@ -122,9 +143,11 @@ class DpiScenario(VontaCase):
 
     # ---- what the screen shows ---------------------------------------------
 
-    def check_layout(self, along_top):
-        """The grip bar's pictures, lines and the panel at the scaled sizes."""
-        s, info = self.s, main_info()
+    def check_layout(self, along_top, dpi=None):
+        """The grip bar's pictures, lines and the panel at the sizes of the
+        window's DPI (the display's unless given)."""
+        dpi = dpi or self.dpi
+        s, info = (lambda v: scale(v, dpi)), main_info()
         x0, y0, x1, y1 = client = info["client"]
         grip = s(13)
         help_at = (grip, 0) if along_top else (0, grip)
@@ -143,7 +166,7 @@ class DpiScenario(VontaCase):
         lv = next(c["hwnd"] for c in kids if c["cls"] == "SysListView32")
         self.assertEqual(fonts(MAIN_CLASS)[lv][1], -s(12))
 
-        shot = screenshot(f"dpi{self.dpi}-{'docked' if along_top else 'floating'}")
+        shot = screenshot(f"dpi{self.dpi}-{dpi}-{'docked' if along_top else 'floating'}")
         px = Pixels(shot, client)
         # Design line i of the grip covers the device lines s(i) .. s(i + 1) - 1.
         colours = sys_colors(FACE, HIGHLIGHT, SHADOW)
@@ -159,7 +182,7 @@ class DpiScenario(VontaCase):
                 self.assertEqual(px[along, d] if along_top else px[d, along], colours[FACE])
         # The pictures are the art drawn for this scale, pixel for pixel.
         for name, (x, y) in (("Menu", (0, 0)), ("Help", help_at)):
-            bitmap = Pixels(self.art(name))
+            bitmap = Pixels(self.art(name, dpi))
             self.assertEqual((bitmap.width, bitmap.height), (grip, grip))
             self.assertEqual(px.block(x, y, grip, grip), bitmap.block(0, 0, grip, grip), name)
         return shot
@@ -230,21 +253,8 @@ class DpiScenario(VontaCase):
     def test_left_bar_slides_out_scaled_and_sizes_at_its_inner_side(self):
         s, h = self.s, self.display.height
         width, step, least = s(200), s(39), s(45)
-        record = dict(FIRST_RUN, edge=LEFT, vert_dock=width, horz_dock=s(100), horz_size_inc=step,
-                      vert_size_inc=s(38), float_rect=(s(200), s(200), s(500), s(500)),
-                      min_width=s(60), min_height=s(62), min_vert_dock=least, min_horz_dock=s(44),
-                      max_width=self.display.width, max_height=h, max_vert_dock=self.display.width // 2,
-                      max_horz_dock=h // 2)
-        self.start_program(record)
-        # Hidden: only a strip of two borders (at this scale) stays on the screen.
-        def hidden():
-            left, top, right, bottom = main_info()["rect"]
-            return 0 < right <= 8 and (right - left, top, bottom) == (width, 0, h)
-        wait_until(hidden, what="the hidden bar")
-        move_to(1, h // 2)
-        move_to(0, h // 2 + 10)
-        wait_until(lambda: main_info()["rect"] == (0, 0, width, h), what="the bar slid out")
-        time.sleep(0.3)
+        self.start_program(self.record_at_this_scale(edge=LEFT))
+        self.slide_out_left_bar(width)
         shot = self.check_layout(along_top=True)
         keep_for_docs(shot, (0, 0, width, h), f"screenshot-docked-{self.dpi}dpi.png")
 
@@ -259,6 +269,31 @@ class DpiScenario(VontaCase):
 
 class At150Percent(DpiScenario):
     dpi = 144
+
+    def test_reaching_a_monitor_of_200_percent(self):
+        """What the system sends when a window reaches a monitor of another
+        scale (Wine shows one monitor only, so the message is sent from the
+        window's own thread): a floating window takes the suggested rectangle,
+        a left bar stays at its edge at the width of the new scale; inside,
+        everything is laid out for 200 %."""
+        s, h = self.s, self.display.height
+        self.start_program(self.record_at_this_scale())
+        suggested = (s(200), s(200), s(200) + 600, s(200) + 600)
+        winquery("dpichanged", MAIN_CLASS, "-", 192, *suggested)
+        wait_until(lambda: main_info()["rect"] == suggested, what=f"the suggested {suggested}")
+        time.sleep(0.3)
+        self.check_layout(along_top=False, dpi=192)
+        self.assertEqual(self.quit_and_read_record()["float_rect"], suggested)
+
+        self.start_program(self.record_at_this_scale(edge=LEFT))
+        self.slide_out_left_bar(s(200))
+        winquery("dpichanged", MAIN_CLASS, "-", 192, 5, 5, 50, 50)
+        wait_until(lambda: main_info()["rect"] == (0, 0, scale(200, 192), h), what="the bar at 200 %")
+        time.sleep(0.3)
+        self.check_layout(along_top=True, dpi=192)
+        rec = self.quit_and_read_record()
+        self.assertEqual((rec["edge"], rec["vert_dock"]), (LEFT, scale(200, 192)))
+        self.assertEqual(rec["horz_size_inc"], (s(39) * 192 + 72) // 144, "steps scale by the ratio")
 
 
 class At200Percent(DpiScenario):

@@ -123,6 +123,33 @@ std::string FontLines(HWND top) {
     return out;
 }
 
+// The request winquery left in the block.
+std::string Request() {
+    std::string out;
+    HANDLE block = OpenFileMappingW(FILE_MAP_READ, FALSE, kWinqueryBlockName);
+    if (!block)
+        return out;
+    if (const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, kWinqueryBlockSize)) {
+        out.assign(static_cast<const char*>(view),
+                   strnlen(static_cast<const char*>(view), kWinqueryBlockSize));
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(block);
+    return out;
+}
+
+// WM_DPICHANGED as the system sends it: the new DPI in both words of wParam,
+// the suggested window rectangle in lParam.
+std::string DpiChanged(HWND w) {
+    int dpi = 0;
+    RECT r{};
+    if (std::sscanf(Request().c_str(), "%d %ld %ld %ld %ld", &dpi, &r.left, &r.top, &r.right,
+                    &r.bottom) != 5)
+        return "error=bad request\n";
+    SendMessageW(w, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+    return "sent=1\n";
+}
+
 void Answer(const std::string& lines) {
     HANDLE block = OpenFileMappingW(FILE_MAP_WRITE, FALSE, kWinqueryBlockName);
     if (!block)
@@ -153,6 +180,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
                 break;
             case kWinqueryAskFonts:
                 Answer(FontLines(msg->hwnd));
+                break;
+            case kWinqueryAskDpiChanged:
+                Answer(DpiChanged(msg->hwnd));
                 break;
             default:
                 Answer(MenuLines(msg->hwnd));

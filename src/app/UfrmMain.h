@@ -146,10 +146,11 @@ private:
     Application& FApp;
     std::filesystem::path FExeFolder;
     Tooltip FHints;
-    UniqueFont FFont;
-    UniqueFont FListFont;
+    // The fonts' names come first: the fonts are made from them.
     std::string FFontName = "宋体";
     std::string FListFontName = "Arial";
+    UniqueFont FFont;
+    UniqueFont FListFont;
 
     Image imgMenu;
     Image imgHelp;

@@ -86,7 +86,9 @@ TfrmMain::TfrmMain(Application& app)
     form.SetFont(FFont.get());
     form.SetTarget(this);
 
+    // Their sizes and pictures come with the scale (ApplyScale).
     imgMenu.onClick = [this] { imgMenuClick(); };
+    imgHelp.SetBounds(0, ScaleToDpi(ImageButtonSize, FDpi), 0, 0);
     imgHelp.onClick = [this] { OpenHelp(); };
 
     p.SetCaption(std::string(AppSettings::PanelCaption));

@@ -35,6 +35,19 @@ std::int16_t HighWord(std::uint32_t v) {
     return static_cast<std::int16_t>((v >> 16) & 0xFFFF);
 }
 
+// Sets a flag for as long as it lives, then gives it its old value back.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = old_; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
 // What the shell is told for calls that concern no edge.
 constexpr std::uint32_t kNoEdge = abeFloat;
 
@@ -145,6 +158,7 @@ void TAppBar::DockedRect(TAppBarEdge e, Rect& r) {
 }
 
 void TAppBar::SetEdge(TAppBarEdge v) {
+    const FlagGuard placing(m_placing);
     const TAppBarEdge registered = RegisteredAutoHideEdge();
     if (registered != abeUnknown)
         AppBarMessage(abm::SetAutoHideBar, registered, 0, nullptr);
@@ -550,6 +564,8 @@ void TAppBar::OnGetMinMaxInfo(MinMaxInfo& info) {
 // ---- Display scale ---------------------------------------------------------
 
 void TAppBar::DpiChanged(int oldDpi, int newDpi, const Rect& suggested) {
+    if (m_placing)
+        return; // where the bar put itself, its record's pixels hold
     for (std::int32_t* v :
          {&m_rec.HorzSizeInc, &m_rec.VertSizeInc, &m_rec.VertDockSize, &m_rec.HorzDockSize,
           &m_rec.MinWidth, &m_rec.MinHeight, &m_rec.MinVertDockSize, &m_rec.MinHorzDockSize})

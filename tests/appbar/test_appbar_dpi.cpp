@@ -138,4 +138,44 @@ TEST_F(DpiChangeTest, DuringAMoveTheWindowTakesTheSuggestedRectangleOnly) {
     EXPECT_EQ(FloatRect(bar), (Rect{10, 20, 610, 620}));
 }
 
+// The window system reports the new scale while the bar's own placement
+// moves it (a stored place on a monitor of another scale): the stored pixels
+// are what the user left, so neither the place nor a size changes.
+class PlacedOnAnotherScale : public TAppBar {
+public:
+    using TAppBar::TAppBar;
+    void ApplyCaptionStyle(bool onlyIfFullDrag, TAppBarEdge e) override {
+        if (reportChange)
+            DpiChanged(96, 144, Rect{0, 0, 10, 10});
+        TAppBar::ApplyCaptionStyle(onlyIfFullDrag, e);
+    }
+    bool reportChange = false;
+};
+
+TEST(DpiChange, DuringTheBarsOwnPlacementTheRecordStays) {
+    for (TAppBarEdge edge : {abeFloat, abeLeft}) {
+        SCOPED_TRACE(edge);
+        Rig<PlacedOnAnotherScale> rig;
+        rig.window.Handle();
+        rig.bar.SetAutoHide(false);
+        rig.bar.SetVertDockSize(200);
+        rig.bar.SetHorzSizeInc(39);
+        rig.bar.SetFloatLeft(1200);
+        rig.bar.SetFloatTop(100);
+        rig.bar.SetFloatRight(1500);
+        rig.bar.SetFloatBottom(400);
+        rig.bar.reportChange = true;
+        rig.bar.SetEdge(edge);
+        EXPECT_EQ(rig.window.rect,
+                  edge == abeFloat ? (Rect{1200, 100, 1500, 400}) : (Rect{0, 0, 200, 740}));
+        EXPECT_EQ(FloatRect(rig.bar), (Rect{1200, 100, 1500, 400}));
+        EXPECT_EQ(rig.bar.VertDockSize(), 200);
+        EXPECT_EQ(rig.bar.HorzSizeInc(), 39);
+        // A change that comes later, from the user's move, scales as before.
+        rig.bar.reportChange = false;
+        rig.bar.DpiChanged(96, 144, Rect{1200, 100, 1650, 550});
+        EXPECT_EQ(rig.bar.VertDockSize(), 300);
+    }
+}
+
 } // namespace

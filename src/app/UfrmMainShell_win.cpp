@@ -304,7 +304,7 @@ void TfrmMain::ApplyScale() {
     const int adverIds[] = {IDB_ADVER3, IDB_ADVER2, IDB_ADVER1};
     Image* advers[] = {&imgAdver3, &imgAdver2, &imgAdver1};
     for (int i = 0; i < 3; ++i)
-        ShowArt(*advers[i], adverIds[i], 0, FDpi, ImageFit::Center);
+        ShowArt(*advers[i], adverIds[i], 200, FDpi, ImageFit::Center);
     for (PopupMenu* menu : {&popMenu, &PMInfo, &PMTrayIcon})
         menu->LoadPictures([this](int id) { return LoadBitmapResource(ArtResourceId(id, FDpi)); });
 
@@ -315,6 +315,7 @@ void TfrmMain::ApplyScale() {
     p.SetBevelWidth(ScaleToDpi(1, FDpi));
     pAdver.SetBevelWidth(ScaleToDpi(1, FDpi));
     Splitter1.SetThickness(ScaleToDpi(Splitter::kThickness, FDpi));
+    // It does not snap shut: one design pixel always stays.
     Splitter1.SetMinSize(ScaleToDpi(1, FDpi));
 }
 

@@ -96,7 +96,6 @@ TfrmMain::TfrmMain(Application& app)
                 ScaleToDpi(249, FDpi));
     p.onResize = [this] { LayoutPanel(); };
     pAdver.SetCaption(std::string(AppSettings::PanelCaption));
-    Splitter1.SetMinSize(ScaleToDpi(1, FDpi));
     Splitter1.onMoved = [this] { FAdverHeight = pAdver.BoundsRect().Height(); };
 
     InfoList.SetCursor(LoadCursorW(nullptr, IDC_HAND));

@@ -3,7 +3,10 @@
 // docking window reports (during a drag: the edge it would take). The grip bar
 // is 13 pixels wide, along the top of a bar docked left or right and down the
 // left side otherwise; its first 26 pixels hold the imgMenu and imgHelp buttons.
+// Sizes are design pixels at 96 DPI; each function takes the window's DPI and
+// scales them (at 96 DPI nothing changes).
 
+#include "appbar/DpiScale.h"
 #include "appbar/Geometry.h"
 
 #include <optional>
@@ -41,7 +44,23 @@ struct MainLayout {
 
 // The layout for the edge and client size; nullopt for abeUnknown or any
 // value that is no edge (the controls then stay where they are).
-std::optional<MainLayout> LayoutFor(int edge, int clientWidth, int clientHeight);
+std::optional<MainLayout> LayoutFor(int edge, int clientWidth, int clientHeight,
+                                    int dpi = kDesignDpi);
+
+// Inside p's content rectangle: the list above, the splitter, the
+// advertisement panel (adverHeight pixels, less when p is too low) along the
+// bottom.
+struct PanelLayout {
+    Rect list;
+    Rect splitter;
+    Rect adver;
+    friend bool operator==(const PanelLayout&, const PanelLayout&) = default;
+};
+PanelLayout PanelLayoutFor(const Rect& content, int adverHeight, int dpi = kDesignDpi);
+
+// Where imgMenuClick opens the window menu, in client pixels: one pixel left
+// of the client area, just below imgMenu.
+Point WindowMenuPoint(int dpi = kDesignDpi);
 
 class IMainLayoutTarget {
 public:
@@ -60,7 +79,8 @@ public:
 // FormResize: invalidates the whole window (the grip is painted anew at the
 // new size), then sets p's left, top, width, height, imgMenu's left, top and
 // imgHelp's left, top, in that order.
-void FormResize(int edge, int clientWidth, int clientHeight, IMainLayoutTarget& target);
+void FormResize(int edge, int clientWidth, int clientHeight, IMainLayoutTarget& target,
+                int dpi = kDesignDpi);
 
 class IGripCanvas {
 public:
@@ -79,12 +99,16 @@ struct GripPaint {
 };
 
 // What FormPaint hands to PaintGrip; nullopt when it paints nothing.
-std::optional<GripPaint> GripPaintFor(int edge, int clientWidth, int clientHeight);
+std::optional<GripPaint> GripPaintFor(int edge, int clientWidth, int clientHeight,
+                                      int dpi = kDesignDpi);
 
 // Thirteen one-pixel lines i = 0..12 coloured by i mod 3 (face, highlight,
 // shadow): horizontal from (Left + 2, Top + i) to (Right - 1, Top + i), or
-// vertical from (Left + i, Top + 2) to (Left + i, Bottom - 1).
-void PaintGrip(IGripCanvas& canvas, bool vertical, const Rect& rect);
+// vertical from (Left + i, Top + 2) to (Left + i, Bottom - 1). Above 96 DPI
+// line i covers the device lines from S(i) to S(i + 1) (S scales a design
+// size), and the offsets 2 and 1 are S(2) and S(1).
+void PaintGrip(IGripCanvas& canvas, bool vertical, const Rect& rect, int dpi = kDesignDpi);
 
 // FormPaint: the grip behind the two image buttons, for the edge.
-void FormPaint(int edge, int clientWidth, int clientHeight, IGripCanvas& canvas);
+void FormPaint(int edge, int clientWidth, int clientHeight, IGripCanvas& canvas,
+               int dpi = kDesignDpi);

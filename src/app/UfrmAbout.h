@@ -38,8 +38,11 @@ private:
     void BringToFront(AboutNameLabel label) override;
     void SetPanelHint(std::string_view text) override;
     void MakeLink(Label& label, void (TfrmAbout::*click)());
+    // Places, sizes and fonts for the box's DPI.
+    void ApplyScale();
 
     TfrmMain& FMain;
+    int FDpi;
     Tooltip FHints;
     UniqueFont FFont;
     UniqueFont FNameEnglishFont;

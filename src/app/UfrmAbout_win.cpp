@@ -1,6 +1,8 @@
 #include "UfrmAbout.h"
 
+#include "AboutLayout.h"
 #include "AppSettings.h"
+#include "Dpi.h"
 #include "Shell.h"
 #include "UfrmMain.h"
 #include "VontaVersion.h"
@@ -8,14 +10,13 @@
 
 namespace {
 
-constexpr int kClientWidth = 241, kClientHeight = 150;
-
-UniqueFont Font(const char* name, int height, bool bold, bool underline, BYTE charset) {
+UniqueFont Font(AboutFontRole role, int dpi, BYTE charset) {
+    const AboutFont f = AboutFontFor(role, dpi);
     FontSpec spec;
-    spec.name = name;
-    spec.height = height;
-    spec.bold = bold;
-    spec.underline = underline;
+    spec.name = std::string(f.name);
+    spec.height = f.height;
+    spec.bold = f.bold;
+    spec.underline = f.underline;
     spec.charset = charset;
     return CreateUiFont(spec);
 }
@@ -24,76 +25,109 @@ COLORREF Rgb(AppSettings::RgbColor c) {
     return RGB(c.red, c.green, c.blue);
 }
 
-// The 32x32 icon as a bitmap on the panel's colour, for the picture control.
-UniqueBitmap IconPicture(int id) {
-    UniqueIcon icon = LoadIconResource(id, 32);
+// The program's icon as a bitmap on the panel's colour, for the picture
+// control: the design's 32 x 32 picture of 256 colours at 96 DPI, the
+// program icon's image of the scaled size otherwise.
+UniqueBitmap IconPicture(int dpi) {
+    const int size = ScaleToDpi(32, dpi);
+    UniqueIcon icon = LoadIconResource(dpi == kDesignDpi ? IDI_ABOUT : IDI_VONTA, size);
     HDC screen = GetDC(nullptr);
-    UniqueBitmap bitmap(CreateCompatibleBitmap(screen, 32, 32));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen, size, size));
     UniqueMemoryDc dc(CreateCompatibleDC(screen));
     ReleaseDC(nullptr, screen);
     {
         SelectGuard select(dc.get(), bitmap.get());
-        RECT r{0, 0, 32, 32};
+        RECT r{0, 0, size, size};
         FillRect(dc.get(), &r, GetSysColorBrush(COLOR_BTNFACE));
-        DrawIconEx(dc.get(), 0, 0, icon.get(), 32, 32, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc.get(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
     }
     return bitmap;
 }
 
+void Place(IChildWindow& control, AboutControl which, int dpi) {
+    const Rect r = AboutBoundsFor(which, dpi);
+    control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// A label at its place, grown where its text in its font needs more room.
+void PlaceWhole(Label& label, AboutControl which, int dpi, HFONT font) {
+    const Rect r = WholeTextBounds(AboutBoundsFor(which, dpi), TextExtent(font, label.Text()));
+    label.SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// Where the box is centred, so its DPI is that monitor's.
+Point ScreenCentre() {
+    return {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+}
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW;
+
 } // namespace
 
 TfrmAbout::TfrmAbout(Application& app, TfrmMain& main)
-    : FMain(main), FFont(Font("宋体", -12, false, false, GB2312_CHARSET)),
-      FNameEnglishFont(Font("Arial", -25, true, false, ANSI_CHARSET)),
-      FNameChineseFont(Font("楷体_GB2312", -29, true, false, GB2312_CHARSET)),
-      FLinkFont(Font("Arial", -12, true, true, ANSI_CHARSET)),
-      FVersionFont(Font("Arial Black", -12, false, false, ANSI_CHARSET)),
-      form(app, FormClass{"TfrmAbout"}), bOK(form), Panel1(form, Bevel::Raised),
-      p2(Panel1.Surface()), p1(Panel1.Surface()), lWeb(Panel1.Surface()), Image1(Panel1.Surface()),
-      lEMail(Panel1.Surface()), Label4(Panel1.Surface()) {
+    : FMain(main), FDpi(MonitorDpiAt(ScreenCentre())), form(app, FormClass{"TfrmAbout"}), bOK(form),
+      Panel1(form, Bevel::Raised), p2(Panel1.Surface()), p1(Panel1.Surface()),
+      lWeb(Panel1.Surface()), Image1(Panel1.Surface()), lEMail(Panel1.Surface()),
+      Label4(Panel1.Surface()) {
     // A dialog frame without title-bar buttons, centred on the screen.
-    form.SetStyle(WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN);
-    form.SetExStyle(WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW);
+    form.SetStyle(kStyle);
+    form.SetExStyle(kExStyle);
     form.SetParentWindow(main.Handle());
     form.SetCaption("关于...");
-    form.SetFont(FFont.get());
-    RECT r{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&r, WS_POPUP | WS_CAPTION, FALSE, WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    form.SetBounds(0, 0, w, h);
-    form.CenterOnScreen();
     form.SetTarget(this);
 
-    bOK.SetBounds(20, 120, 201, 25);
-    bOK.SetFont(FFont.get());
     bOK.SetText(std::string(AppSettings::CopyrightChinese));
     bOK.onClick = [this] { bOKClick(); };
-
-    Panel1.SetBounds(7, 8, 228, 105);
-    p2.SetBounds(59, 24, 119, 30);
-    p2.SetFont(FNameEnglishFont.get());
     p2.SetColor(Rgb(AppSettings::LinkColor));
     p2.SetText(std::string(AppSettings::AboutEnglishName));
-    p1.SetBounds(59, 24, 125, 29);
-    p1.SetFont(FNameChineseFont.get());
     p1.SetColor(Rgb(AppSettings::LinkColor));
     p1.SetText(std::string(AppSettings::AboutChineseName));
-    lWeb.SetBounds(17, 65, 195, 15);
     lWeb.SetText(std::string(AppSettings::HomePageAddress));
     MakeLink(lWeb, &TfrmAbout::lWebClick);
-    Image1.SetBounds(20, 21, 32, 32);
-    Image1.SetBitmap(IconPicture(IDI_ABOUT));
-    lEMail.SetBounds(47, 81, 136, 15);
     lEMail.SetText(std::string(AppSettings::MailAddress));
     MakeLink(lEMail, &TfrmAbout::lEMailClick);
-    Label4.SetBounds(185, 38, 20, 17);
-    Label4.SetFont(FVersionFont.get());
     Label4.SetColor(RGB(255, 0, 0));
     Label4.SetText(VONTA_VERSION_TEXT);
+    ApplyScale();
+    form.CenterOnScreen();
     // Created hidden, with the hint as designed, until an activation in a
     // known language sets it.
     form.Handle();
     SetPanelHint(AboutDesignTexts().panelHint);
+}
+
+void TfrmAbout::ApplyScale() {
+    FFont = Font(AboutFontRole::Box, FDpi, GB2312_CHARSET);
+    FNameEnglishFont = Font(AboutFontRole::EnglishName, FDpi, ANSI_CHARSET);
+    FNameChineseFont = Font(AboutFontRole::ChineseName, FDpi, GB2312_CHARSET);
+    FLinkFont = Font(AboutFontRole::Link, FDpi, ANSI_CHARSET);
+    FVersionFont = Font(AboutFontRole::Version, FDpi, ANSI_CHARSET);
+    form.SetFont(FFont.get());
+    const RECT r =
+        WindowRectForClient(RECT{0, 0, AboutClientFor(FDpi).Right, AboutClientFor(FDpi).Bottom},
+                            kStyle, kExStyle, FDpi);
+    form.SetBounds(form.Left(), form.Top(), r.right - r.left, r.bottom - r.top);
+
+    bOK.SetFont(FFont.get());
+    Place(bOK, AboutControl::bOK, FDpi);
+    Place(Panel1, AboutControl::Panel1, FDpi);
+    Panel1.SetBevelWidth(ScaleToDpi(1, FDpi));
+    const struct {
+        Label& label;
+        AboutControl which;
+        HFONT font;
+    } labels[] = {{p2, AboutControl::p2, FNameEnglishFont.get()},
+                  {p1, AboutControl::p1, FNameChineseFont.get()},
+                  {lWeb, AboutControl::lWeb, FLinkFont.get()},
+                  {lEMail, AboutControl::lEMail, FLinkFont.get()},
+                  {Label4, AboutControl::Label4, FVersionFont.get()}};
+    for (const auto& l : labels) {
+        l.label.SetFont(l.font);
+        PlaceWhole(l.label, l.which, FDpi, l.font);
+    }
+    Place(Image1, AboutControl::Image1, FDpi);
+    Image1.SetBitmap(IconPicture(FDpi));
 }
 
 TfrmAbout::~TfrmAbout() {
@@ -101,7 +135,6 @@ TfrmAbout::~TfrmAbout() {
 }
 
 void TfrmAbout::MakeLink(Label& label, void (TfrmAbout::*click)()) {
-    label.SetFont(FLinkFont.get());
     label.SetColor(Rgb(AppSettings::LinkColor));
     label.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     label.onMouseDown = [&label](const MouseEvent&) {
@@ -119,9 +152,25 @@ void TfrmAbout::ShowModeless() {
 bool TfrmAbout::HandleMessage(WindowMessage& m) {
     switch (m.msg) {
     case WM_ACTIVATE:
-        if (LOWORD(m.wParam) != WA_INACTIVE)
+        if (LOWORD(m.wParam) != WA_INACTIVE) {
             FormActivate();
+            // The keys come to the box itself, where Enter and Escape close it.
+            SetFocus(form.Handle());
+        }
         return false;
+    case WM_KEYDOWN:
+        if (!ClosesAboutBox(static_cast<int>(m.wParam)))
+            return false;
+        bOKClick();
+        return true;
+    case kWmDpiChanged: {
+        FDpi = LOWORD(m.wParam);
+        ApplyScale();
+        const RECT& r = *reinterpret_cast<const RECT*>(m.lParam);
+        SetWindowPos(form.Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return true;
+    }
     case WM_CLOSE:
         // Alt+F4 does what the button does: the box hides, the main window returns.
         bOKClick();

@@ -39,19 +39,25 @@
 #include "Win32Registry.h"
 #include "Win32SystemInfo.h"
 #include "dd.h"
+#include "DpiScale.h"
 
 class TfrmAbout;
 
-// The window's GB2312 font and the list's ANSI font, both 12 pixels, by name.
-UniqueFont MainFontNamed(std::string_view name);
-UniqueFont ListFontNamed(std::string_view name);
+// The window's GB2312 font and the list's ANSI font, both 12 design pixels,
+// by name, at the DPI.
+UniqueFont MainFontNamed(std::string_view name, int dpi = kDesignDpi);
+UniqueFont ListFontNamed(std::string_view name, int dpi = kDesignDpi);
 
 // The platform the docking window talks to; a base of TfrmMain so that it
 // exists before the TAppBar part is constructed on it.
 struct MainWindowPlatform {
     explicit MainWindowPlatform(Application& app);
+    // The window's DPI: at first the start monitor's, then the window's own.
+    int FDpi;
     UniqueIcon FIconSmall;
     UniqueIcon FIconLarge;
+    // At the shell's size for its DPI.
+    UniqueIcon FIconTray;
     Form form;
     Win32AppBarWindow window;
     Win32AppBarShell shell;
@@ -143,6 +149,9 @@ private:
     void BuildMenus();
     void ShowFrontAdver();
     void LayoutPanel();
+    // Everything the display scale sizes: fonts, pictures, bevels, splitter.
+    void ApplyScale();
+    void DpiChanged(int dpi, const Rect& suggested);
     void TrayCallback(std::intptr_t lParam);
     bool ShortcutKey(const MSG& msg);
     bool InfoListHasFocus() const;
@@ -174,6 +183,9 @@ private:
     Application& FApp;
     std::filesystem::path FExeFolder;
     Tooltip FHints;
+    // The fonts' names come first: the fonts are made from them.
+    std::string FFontName = "宋体";
+    std::string FListFontName = "Arial";
     UniqueFont FFont;
     UniqueFont FListFont;
 

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "Canvas.h"
+#include "DesignArt.h"
 #include "HelpFile.h"
 #include "Shell.h"
 #include "Text.h"
@@ -22,7 +23,7 @@ std::string DesignCaption(LangControl control) {
 UINT AddItem(PopupMenu& menu, LangControl control, int bitmap, std::function<void()> onClick) {
     const UINT id = menu.AddItem(DesignCaption(control), std::move(onClick));
     if (bitmap != 0)
-        menu.SetBitmap(id, LoadBitmapResource(bitmap));
+        menu.SetPictureId(id, bitmap); // loaded at the window's scale
     return id;
 }
 
@@ -106,7 +107,8 @@ void TfrmMain::PMT_ShowClick() {
 }
 
 void TfrmMain::imgMenuClick() {
-    POINT pt{-1, 13};
+    const Point at = WindowMenuPoint(FDpi);
+    POINT pt{at.x, at.y};
     ClientToScreen(form.Handle(), &pt);
     popMenuPopup();
     popMenu.Popup(form.Handle(), Point{pt.x, pt.y});
@@ -191,10 +193,12 @@ PopupMenu* TfrmMain::MenuOf(LangControl control, UINT& id) {
 void TfrmMain::SetFontName(LangControl control, std::string_view name) {
     // Only the name changes: each font keeps its character set and height.
     if (control == LangControl::MainWindow) {
-        FFont = MainFontNamed(name);
+        FFontName = std::string(name);
+        FFont = MainFontNamed(name, FDpi);
         form.SetFont(FFont.get());
     } else if (control == LangControl::InfoList) {
-        FListFont = ListFontNamed(name);
+        FListFontName = std::string(name);
+        FListFont = ListFontNamed(name, FDpi);
         InfoList.SetFont(FListFont.get());
     }
 }
@@ -269,18 +273,69 @@ private:
 
 void TfrmMain::FormResize() {
     ControlLayout layout(form, p, imgMenu, imgHelp);
-    ::FormResize(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), layout);
+    ::FormResize(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), layout, FDpi);
     layout.Apply();
 }
 
 // The list above, the splitter, the advertisement panel along the bottom.
 void TfrmMain::LayoutPanel() {
-    const Rect r = p.ContentRect();
-    const int adver = std::max(0, std::min(FAdverHeight, r.Height() - Splitter::kThickness));
-    const int listHeight = std::max(0, r.Height() - adver - Splitter::kThickness);
-    InfoList.SetBounds(r.Left, r.Top, r.Width(), listHeight);
-    Splitter1.SetBounds(r.Left, r.Top + listHeight, r.Width(), Splitter::kThickness);
-    pAdver.SetBounds(r.Left, r.Top + listHeight + Splitter::kThickness, r.Width(), adver);
+    const PanelLayout l = PanelLayoutFor(p.ContentRect(), FAdverHeight, FDpi);
+    for (auto [control, r] : {std::pair<IChildWindow*, Rect>{&InfoList, l.list},
+                              {&Splitter1, l.splitter},
+                              {&pAdver, l.adver}})
+        control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+namespace {
+
+// A picture from the art drawn for the DPI; stretched only where that art
+// has the place's own size (at 96 DPI, the design's 13 x 13 in 13 x 13).
+void ShowArt(Image& image, int designId, int designSize, int dpi, ImageFit designFit) {
+    image.SetBitmap(LoadBitmapResource(ArtResourceId(designId, dpi)));
+    const bool exact = ArtSize(designSize, dpi) == ScaleToDpi(designSize, dpi);
+    image.SetFit(exact ? designFit : ImageFit::Center);
+}
+
+} // namespace
+
+void TfrmMain::ApplyScale() {
+    const int button = ScaleToDpi(ImageButtonSize, FDpi);
+    imgMenu.SetBounds(imgMenu.Left(), imgMenu.Top(), button, button);
+    ShowArt(imgMenu, IDB_MENU, ImageButtonSize, FDpi, ImageFit::Stretch);
+    // The help picture is sized to its picture: the place of the scaled design.
+    imgHelp.SetBounds(imgHelp.Left(), imgHelp.Top(), button, button);
+    ShowArt(imgHelp, IDB_HELP, ImageButtonSize, FDpi, ImageFit::Center);
+    const int adverIds[] = {IDB_ADVER3, IDB_ADVER2, IDB_ADVER1};
+    Image* advers[] = {&imgAdver3, &imgAdver2, &imgAdver1};
+    for (int i = 0; i < 3; ++i)
+        ShowArt(*advers[i], adverIds[i], 200, FDpi, ImageFit::Center);
+    for (PopupMenu* menu : {&popMenu, &PMInfo, &PMTrayIcon})
+        menu->LoadPictures([this](int id) { return LoadBitmapResource(ArtResourceId(id, FDpi)); });
+
+    FFont = MainFontNamed(FFontName, FDpi);
+    form.SetFont(FFont.get());
+    FListFont = ListFontNamed(FListFontName, FDpi);
+    InfoList.SetFont(FListFont.get());
+    p.SetBevelWidth(ScaleToDpi(1, FDpi));
+    pAdver.SetBevelWidth(ScaleToDpi(1, FDpi));
+    Splitter1.SetThickness(ScaleToDpi(Splitter::kThickness, FDpi));
+    // It does not snap shut: one design pixel always stays.
+    Splitter1.SetMinSize(ScaleToDpi(1, FDpi));
+}
+
+void TfrmMain::DpiChanged(int dpi, const Rect& suggested) {
+    const int old = FDpi;
+    if (dpi <= 0 || dpi == old)
+        return;
+    // The tool window shows no icon of its own; the tray keeps the shell's size.
+    FDpi = dpi;
+    FAdverHeight = ScaleBetweenDpis(FAdverHeight, old, dpi);
+    ApplyScale();
+    TAppBar::DpiChanged(old, dpi, suggested);
+    // The size may be the same in pixels while every part inside changed.
+    FormResize();
+    LayoutPanel();
+    pAdver.onResize();
 }
 
 namespace {
@@ -307,7 +362,7 @@ private:
 void TfrmMain::FormPaint() {
     PaintGuard paint(form.Handle());
     GdiGripCanvas canvas(paint.dc());
-    ::FormPaint(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), canvas);
+    ::FormPaint(static_cast<int>(Edge()), form.ClientWidth(), form.ClientHeight(), canvas, FDpi);
 }
 
 void TfrmMain::OpenHelp() {

@@ -6,8 +6,11 @@
 #include <shellapi.h>
 
 #include "AppSettings.h"
+#include "DesignArt.h"
+#include "Dpi.h"
 #include "ErrorText.h"
 #include "InfoFile.h"
+#include "MainDefaults.h"
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "UfrmAbout.h"
@@ -16,27 +19,26 @@
 namespace {
 
 constexpr std::int32_t kCurrentUser = static_cast<std::int32_t>(0x80000001);
-constexpr int kDesignLeft = 297, kDesignTop = 126, kDesignWidth = 350, kDesignHeight = 298;
 
 } // namespace
 
 namespace {
 
-UniqueFont TwelvePixelFont(std::string_view name, BYTE charset) {
+UniqueFont TwelvePixelFont(std::string_view name, BYTE charset, int dpi) {
     FontSpec spec;
     spec.name = std::string(name);
-    spec.height = -12;
+    spec.height = -ScaleToDpi(12, dpi);
     spec.charset = charset;
     return CreateUiFont(spec);
 }
 
 } // namespace
 
-UniqueFont MainFontNamed(std::string_view name) {
-    return TwelvePixelFont(name, GB2312_CHARSET);
+UniqueFont MainFontNamed(std::string_view name, int dpi) {
+    return TwelvePixelFont(name, GB2312_CHARSET, dpi);
 }
-UniqueFont ListFontNamed(std::string_view name) {
-    return TwelvePixelFont(name, ANSI_CHARSET);
+UniqueFont ListFontNamed(std::string_view name, int dpi) {
+    return TwelvePixelFont(name, ANSI_CHARSET, dpi);
 }
 
 namespace {
@@ -51,21 +53,27 @@ ListViewOptions InfoListOptions() {
 } // namespace
 
 MainWindowPlatform::MainWindowPlatform(Application& app)
-    : FIconSmall(LoadIconResource(IDI_VONTA, 16)), FIconLarge(LoadIconResource(IDI_VONTA, 32)),
+    // The start monitor is the one the design places the window on.
+    : FDpi(MonitorDpiAt(Point{DesignBoundsFor(kDesignDpi).Left, DesignBoundsFor(kDesignDpi).Top})),
+      FIconSmall(LoadIconResource(IDI_VONTA, MetricForDpi(SM_CXSMICON, FDpi))),
+      FIconLarge(LoadIconResource(IDI_VONTA, MetricForDpi(SM_CXICON, FDpi))),
+      FIconTray(LoadIconResource(IDI_VONTA, MetricForDpi(SM_CXSMICON, SystemDpi()))),
       form(app,
            FormClass{std::string(AppSettings::MainWindowClassName), CS_DBLCLKS, FIconLarge.get(),
                      FIconSmall.get(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}),
-      window(form, app) {}
+      window(form, app) {
+    system.SetDpiSource([this] { return FDpi; });
+}
 
 TfrmMain::TfrmMain(Application& app)
     : MainWindowPlatform(app), TAppBar(AppBarPorts{window, shell, system, registry}), FApp(app),
-      FExeFolder(ExecutableFolder()), FFont(MainFontNamed("宋体")),
-      FListFont(ListFontNamed("Arial")), imgMenu(form), imgHelp(form), p(form, Bevel::Raised),
-      InfoList(p.Surface(), InfoListOptions()), pAdver(p.Surface(), Bevel::Raised, Bevel::Lowered),
-      Splitter1(p.Surface(), InfoList, pAdver), imgAdver3(pAdver.Surface()),
-      imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
+      FExeFolder(ExecutableFolder()), FFont(MainFontNamed(FFontName, FDpi)),
+      FListFont(ListFontNamed(FListFontName, FDpi)), imgMenu(form), imgHelp(form),
+      p(form, Bevel::Raised), InfoList(p.Surface(), InfoListOptions()),
+      pAdver(p.Surface(), Bevel::Raised, Bevel::Lowered), Splitter1(p.Surface(), InfoList, pAdver),
+      imgAdver3(pAdver.Surface()), imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
       timeAdver(form, static_cast<int>(AppSettings::AdverIntervalMs), [this] { timeAdverTimer(); }),
-      FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(AdverPanelHeight) {
+      FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(ScaleToDpi(AdverPanelHeight, FDpi)) {
     // The form as designed: a sizeable tool window on the button face. It has
     // no owner: an owned window cannot leave the topmost band under Wine, and
     // the taskbar entry is the application's window anyway.
@@ -74,28 +82,24 @@ TfrmMain::TfrmMain(Application& app)
     AdjustCreationStyles(style, exStyle);
     form.SetStyle(style);
     form.SetExStyle(exStyle);
-    form.SetBounds(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
+    const Rect design = DesignBoundsFor(FDpi);
+    form.SetBounds(design.Left, design.Top, design.Width(), design.Height());
     form.SetCaption(std::string(AppSettings::MainWindowDesignCaption));
     form.SetFont(FFont.get());
     form.SetTarget(this);
 
-    imgMenu.SetBounds(0, 0, ImageButtonSize, ImageButtonSize);
-    imgMenu.SetBitmap(LoadBitmapResource(IDB_MENU));
-    imgMenu.SetFit(ImageFit::Stretch);
+    // Their sizes and pictures come with the scale (ApplyScale).
     imgMenu.onClick = [this] { imgMenuClick(); };
-    imgHelp.SetBounds(0, ImageButtonSize, ImageButtonSize, ImageButtonSize);
-    imgHelp.SetBitmap(LoadBitmapResource(IDB_HELP));
-    imgHelp.SizeToBitmap();
+    imgHelp.SetBounds(0, ScaleToDpi(ImageButtonSize, FDpi), 0, 0);
     imgHelp.onClick = [this] { OpenHelp(); };
 
     p.SetCaption(std::string(AppSettings::PanelCaption));
-    p.SetBounds(24, 16, 289, 249);
+    p.SetBounds(ScaleToDpi(24, FDpi), ScaleToDpi(16, FDpi), ScaleToDpi(289, FDpi),
+                ScaleToDpi(249, FDpi));
     p.onResize = [this] { LayoutPanel(); };
     pAdver.SetCaption(std::string(AppSettings::PanelCaption));
-    Splitter1.SetMinSize(1);
     Splitter1.onMoved = [this] { FAdverHeight = pAdver.BoundsRect().Height(); };
 
-    InfoList.SetFont(FListFont.get());
     InfoList.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     InfoList.SetEditLimit(static_cast<int>(kMaxEntryBytes));
     InfoList.onGetItemText = [this](int i) { return FInfo.Text(static_cast<std::size_t>(i)); };
@@ -107,14 +111,11 @@ TfrmMain::TfrmMain(Application& app)
         PMInfo.Popup(form.Handle(), screen);
     };
 
-    const int adverIds[] = {IDB_ADVER3, IDB_ADVER2, IDB_ADVER1};
-    Image* advers[] = {&imgAdver3, &imgAdver2, &imgAdver1};
-    for (int i = 0; i < 3; ++i) {
-        advers[i]->SetBitmap(LoadBitmapResource(adverIds[i]));
-        advers[i]->SetFit(ImageFit::Center);
-        advers[i]->SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        advers[i]->SetHint(FHints, std::string(AppSettings::HomePageAddress));
-        advers[i]->onClick = [this] { imgAdver1Click(); };
+    for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1}) {
+        img->SetFit(ImageFit::Center);
+        img->SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        img->SetHint(FHints, std::string(AppSettings::HomePageAddress));
+        img->onClick = [this] { imgAdver1Click(); };
     }
     ShowFrontAdver();
     pAdver.onResize = [this] {
@@ -126,6 +127,7 @@ TfrmMain::TfrmMain(Application& app)
     BuildMenus();
     // Whatever the stored language, the window starts with its design texts.
     ::ApplyDesignTexts(*this);
+    ApplyScale();
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
     app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg); });
     SetUpKeyboardFirst();
@@ -159,7 +161,7 @@ void TfrmMain::FormCreate() {
     FAdver = TAdverRotation(1, AppSettings::AdverPictureCount);
 
     // Obtaining the handle creates the window, which registers the bar.
-    if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconSmall.get(),
+    if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
                    std::string(AppSettings::TrayTip))) {
         FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
         FApp.Terminate();
@@ -172,16 +174,16 @@ void TfrmMain::FormCreate() {
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
 
     // The window still has its designed size: fw and fh are the frame.
-    const int fw = form.Width() - form.ClientWidth();
-    const int fh = form.Height() - form.ClientHeight();
-    SetMinWidth(fw + 52);
-    SetMinHeight(fh + 38);
-    SetVertDockSize(fw + 37);
-    SetHorzDockSize(fw + 36);
-    SetMinVertDockSize(fw + 37);
-    SetMinHorzDockSize(fw + 36);
-    SetHorzSizeInc(39);
-    SetVertSizeInc(38);
+    const FrameLimits limits = FrameLimitsFor(FDpi, form.Width() - form.ClientWidth(),
+                                              form.Height() - form.ClientHeight());
+    SetMinWidth(limits.minWidth);
+    SetMinHeight(limits.minHeight);
+    SetVertDockSize(limits.vertDockSize);
+    SetHorzDockSize(limits.horzDockSize);
+    SetMinVertDockSize(limits.minVertDockSize);
+    SetMinHorzDockSize(limits.minHorzDockSize);
+    SetHorzSizeInc(limits.horzSizeInc);
+    SetVertSizeInc(limits.vertSizeInc);
     SetFloatLeft(form.Left());
     SetFloatTop(form.Top());
     SetFloatRight(form.Left() + form.Width());
@@ -218,12 +220,13 @@ bool TfrmMain::ReadSettings() {
         FApp.ShowInformation(std::string(AppSettings::FirstRunNotice));
         SetEdge(abeFloat);
         SetAlwaysOnTop(false);
-        SetFloatLeft(200);
-        SetFloatTop(200);
-        SetFloatRight(500);
-        SetFloatBottom(500);
-        SetHorzDockSize(100);
-        SetVertDockSize(200);
+        const FirstRunPlacement first = FirstRunPlacementFor(FDpi);
+        SetFloatLeft(first.floatRect.Left);
+        SetFloatTop(first.floatRect.Top);
+        SetFloatRight(first.floatRect.Right);
+        SetFloatBottom(first.floatRect.Bottom);
+        SetHorzDockSize(first.horzDockSize);
+        SetVertDockSize(first.vertDockSize);
         SetLangugeIndex(0);
     }
     return result;
@@ -341,6 +344,9 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     case WM_SIZE:
         FormResize();
         break;
+    case kWmDpiChanged:
+        DpiChanged(LOWORD(m.wParam), *reinterpret_cast<const Rect*>(m.lParam));
+        return true;
     case WM_PAINT:
         FormPaint();
         return true;

@@ -1,5 +1,7 @@
 #include "TAppBar.h"
 
+#include "DpiScale.h"
+
 namespace {
 
 // Two's-complement 32-bit arithmetic: wraps instead of overflowing, so that
@@ -32,6 +34,19 @@ std::int16_t LowWord(std::uint32_t v) {
 std::int16_t HighWord(std::uint32_t v) {
     return static_cast<std::int16_t>((v >> 16) & 0xFFFF);
 }
+
+// Sets a flag for as long as it lives, then gives it its old value back.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = old_; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
 
 // What the shell is told for calls that concern no edge.
 constexpr std::uint32_t kNoEdge = abeFloat;
@@ -144,6 +159,7 @@ void TAppBar::DockedRect(TAppBarEdge e, Rect& r) {
 }
 
 void TAppBar::SetEdge(TAppBarEdge v) {
+    const FlagGuard placing(m_placing);
     const TAppBarEdge registered = RegisteredAutoHideEdge();
     if (registered != abeUnknown)
         AppBarMessage(abm::SetAutoHideBar, registered, 0, nullptr);
@@ -544,6 +560,36 @@ void TAppBar::OnGetMinMaxInfo(MinMaxInfo& info) {
         info.ptMaxTrackSize.x = m_rec.MaxVertDockSize;
     if (e != abeLeft && e != abeRight)
         info.ptMaxTrackSize.y = m_rec.MaxHorzDockSize;
+}
+
+// ---- Display scale ---------------------------------------------------------
+
+void TAppBar::DpiChanged(int oldDpi, int newDpi, const Rect& suggested) {
+    if (m_placing)
+        return; // where the bar put itself, its record's pixels hold
+    for (std::int32_t* v :
+         {&m_rec.HorzSizeInc, &m_rec.VertSizeInc, &m_rec.VertDockSize, &m_rec.HorzDockSize,
+          &m_rec.MinWidth, &m_rec.MinHeight, &m_rec.MinVertDockSize, &m_rec.MinHorzDockSize})
+        *v = ScaleBetweenDpis(*v, oldDpi, newDpi);
+    if (m_movingEdge != abeUnknown) {
+        // The move goes on at the new scale; its end records the place.
+        m_ports.window.SetBounds(suggested.Left, suggested.Top, WidthOf(suggested),
+                                 HeightOf(suggested));
+        return;
+    }
+    if (m_rec.Edge == abeFloat) {
+        m_rec.FloatLeft = suggested.Left;
+        m_rec.FloatTop = suggested.Top;
+        m_rec.FloatRight = suggested.Right;
+        m_rec.FloatBottom = suggested.Bottom;
+    } else {
+        // The floating size, for when the bar floats again at this scale.
+        const std::int32_t w = Sub32(m_rec.FloatRight, m_rec.FloatLeft);
+        const std::int32_t h = Sub32(m_rec.FloatBottom, m_rec.FloatTop);
+        m_rec.FloatRight = Add32(m_rec.FloatLeft, ScaleBetweenDpis(w, oldDpi, newDpi));
+        m_rec.FloatBottom = Add32(m_rec.FloatTop, ScaleBetweenDpis(h, oldDpi, newDpi));
+    }
+    ReapplyEdge();
 }
 
 // ---- Window lifecycle and messages -----------------------------------------

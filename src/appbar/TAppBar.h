@@ -132,6 +132,14 @@ public:
     void AutoHideTimerTick();
     TAppBarEdge EdgeFromPoint(TAppBarFlags flags, Point p);
 
+    // The window's DPI changed (the window reached a monitor of another scale,
+    // or the scale changed). The sizes that came from the design scale by the
+    // ratio of the DPIs; a floating window takes the suggested rectangle, a
+    // docked bar is placed again for its edge. A change that the bar's own
+    // placement brings (a stored place on a monitor of another scale) leaves
+    // the record's pixels as they are.
+    void DpiChanged(int oldDpi, int newDpi, const Rect& suggested);
+
 protected:
     // Typed handlers; HandleMessage decodes the message and runs the inherited
     // handling around them where the window requires it.
@@ -160,6 +168,8 @@ private:
     TAppBarEdge m_movingEdge = abeUnknown;
     bool m_fullScreenAppOpen = false;
     bool m_autoHideShown = false;
+    // SetEdge is placing the window.
+    bool m_placing = false;
     std::unique_ptr<ITimer> m_autoHideTimer;
     TAppBarSettingsLocation m_settingsLocation;
 };

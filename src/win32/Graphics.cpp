@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "Handles.h"
 #include "Text.h"
 
 UniqueFont CreateUiFont(const FontSpec& spec) {
@@ -24,6 +25,18 @@ UniqueBitmap LoadBitmapResource(int id) {
 UniqueIcon LoadIconResource(int id, int size) {
     return UniqueIcon(static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0)));
+}
+
+Point TextExtent(HFONT font, const std::string& text) {
+    const std::wstring wide = Utf8ToWide(text);
+    HDC screen = GetDC(nullptr);
+    SIZE size{};
+    {
+        SelectGuard select(screen, font);
+        GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
+    }
+    ReleaseDC(nullptr, screen);
+    return {size.cx, size.cy};
 }
 
 Point BitmapSize(HBITMAP bitmap) {

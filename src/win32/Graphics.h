@@ -21,5 +21,7 @@ UniqueFont CreateUiFont(const FontSpec& spec);
 UniqueBitmap LoadBitmapResource(int id);
 // An icon of the program's resources at the given size.
 UniqueIcon LoadIconResource(int id, int size);
+// Width and height of a line of UTF-8 text in the font.
+Point TextExtent(HFONT font, const std::string& text);
 // Width and height of a bitmap; zero for none.
 Point BitmapSize(HBITMAP bitmap);

@@ -14,8 +14,13 @@ void Panel::SetCaption(const std::string& text) {
     Invalidate();
 }
 
+void Panel::SetBevelWidth(int pixels) {
+    bevelWidth_ = pixels;
+    Invalidate();
+}
+
 int Panel::BevelWidth() const {
-    return (outer_ != Bevel::None ? 1 : 0) + (inner_ != Bevel::None ? 1 : 0);
+    return ((outer_ != Bevel::None ? 1 : 0) + (inner_ != Bevel::None ? 1 : 0)) * bevelWidth_;
 }
 
 Rect Panel::ContentRect() const {
@@ -47,10 +52,12 @@ void Panel::Paint() {
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
     for (const Bevel b : {outer_, inner_}) {
-        if (b == Bevel::Raised)
-            Frame3D(paint.dc(), r, light, dark);
-        else if (b == Bevel::Lowered)
-            Frame3D(paint.dc(), r, dark, light);
+        for (int i = 0; i < bevelWidth_; ++i) {
+            if (b == Bevel::Raised)
+                Frame3D(paint.dc(), r, light, dark);
+            else if (b == Bevel::Lowered)
+                Frame3D(paint.dc(), r, dark, light);
+        }
     }
     const std::wstring caption = Utf8ToWide(SurfaceForm().Caption());
     if (caption.empty())

@@ -15,6 +15,8 @@ public:
     Panel(Form& parent, Bevel outer = Bevel::Raised, Bevel inner = Bevel::None);
 
     void SetCaption(const std::string& text); // UTF-8
+    // Each bevel's width in pixels (1 by design; more on a display of a larger scale).
+    void SetBevelWidth(int pixels);
     // The client area inside the bevels, in the panel's client pixels.
     Rect ContentRect() const;
 
@@ -30,4 +32,5 @@ private:
 
     Bevel outer_;
     Bevel inner_;
+    int bevelWidth_ = 1;
 };

@@ -92,6 +92,16 @@ void PopupMenu::SetBitmap(UINT id, UniqueBitmap bitmap) {
     item.bitmap = std::move(bitmap); // the old one after the menu has let go of it
 }
 
+void PopupMenu::SetPictureId(UINT id, int pictureId) {
+    Find(id).pictureId = pictureId;
+}
+
+void PopupMenu::LoadPictures(const std::function<UniqueBitmap(int pictureId)>& load) {
+    for (const Item& item : items_)
+        if (item.pictureId != 0)
+            SetBitmap(item.id, load(item.pictureId));
+}
+
 void PopupMenu::SetOnClick(UINT id, std::function<void()> onClick) {
     Find(id).onClick = std::move(onClick);
 }

@@ -32,6 +32,10 @@ public:
     // The default item, drawn in bold; 0 for none.
     void SetDefault(UINT id);
     void SetBitmap(UINT id, UniqueBitmap bitmap);
+    // The item's picture by a number of the caller's (a resource id), loaded
+    // by LoadPictures, again whenever the display scale changes.
+    void SetPictureId(UINT id, int pictureId);
+    void LoadPictures(const std::function<UniqueBitmap(int pictureId)>& load);
     void SetOnClick(UINT id, std::function<void()> onClick);
 
     // Opens the menu at the screen point (left-aligned there) and returns when
@@ -54,6 +58,7 @@ private:
         std::string shortcut;
         UniqueBitmap bitmap;
         std::function<void()> onClick;
+        int pictureId = 0;
     };
     Item& Find(UINT id);
     const Item& Find(UINT id) const;

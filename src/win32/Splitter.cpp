@@ -25,14 +25,14 @@ void Splitter::MoveTo(int top) {
     const Rect a = above_.BoundsRect();
     const Rect b = below_.BoundsRect();
     const int lowest = a.Top + minSize_;
-    const int highest = b.Bottom - kThickness - minSize_;
+    const int highest = b.Bottom - thickness_ - minSize_;
     if (highest < lowest)
         return; // no room to share
     top = std::max(lowest, std::min(top, highest));
     const Rect self = BoundsRect();
     above_.SetBounds(a.Left, a.Top, a.Width(), top - a.Top);
-    SetBounds(self.Left, top, self.Width(), kThickness);
-    below_.SetBounds(b.Left, top + kThickness, b.Width(), b.Bottom - (top + kThickness));
+    SetBounds(self.Left, top, self.Width(), thickness_);
+    below_.SetBounds(b.Left, top + thickness_, b.Width(), b.Bottom - (top + thickness_));
 }
 
 bool Splitter::OnMessage(WindowMessage& m) {

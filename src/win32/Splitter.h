@@ -9,12 +9,15 @@
 
 class Splitter : public ChildForm {
 public:
+    // The design's thickness; SetThickness gives the one at the display's scale.
     static constexpr int kThickness = 3;
 
     Splitter(Form& parent, IChildWindow& above, IChildWindow& below);
 
     void SetMinSize(int pixels) { minSize_ = pixels; }
     int MinSize() const { return minSize_; }
+    void SetThickness(int pixels) { thickness_ = pixels; }
+    int Thickness() const { return thickness_; }
     // Moves the bar's top to the parent's client y, within the limits.
     void MoveTo(int top);
 
@@ -28,6 +31,7 @@ private:
     IChildWindow& above_;
     IChildWindow& below_;
     int minSize_ = 30;
+    int thickness_ = kThickness;
     int grab_ = 0;
     bool dragging_ = false;
 };

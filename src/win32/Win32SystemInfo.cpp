@@ -2,7 +2,13 @@
 
 #include <windows.h>
 
+#include "Dpi.h"
+
 int Win32SystemInfo::GetSystemMetrics(int index) {
+    // The screen's size and the button swap are no sizes of the scale.
+    const bool scaled = index != SM_CXSCREEN && index != SM_CYSCREEN && index != SM_SWAPBUTTON;
+    if (scaled && dpi_)
+        return MetricForDpi(index, dpi_());
     return ::GetSystemMetrics(index);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DesignArt.h"
 #include "VontaVersion.h"
 #include "resource.h"
 
@@ -56,11 +57,44 @@ TEST(Resources, BitmapsLoadAsDibSectionsOfTheirSizeAndDepth) {
     }
 }
 
+// Each picture exists for every art set at the set's own size (never a
+// stretched copy of the design's), in the design picture's depth.
+TEST(Resources, EveryPictureHasArtForEachScale) {
+    const struct {
+        int id, width, height;
+    } pictures[] = {
+        {IDB_MENU, 13, 13},     {IDB_HELP, 13, 13},        {IDB_MI_COPY, 16, 16},
+        {IDB_MI_EDIT, 16, 16},  {IDB_MI_INSERT, 16, 16},   {IDB_MI_DELETE, 16, 16},
+        {IDB_MI_SAVE, 16, 16},  {IDB_MI_LOAD, 16, 16},     {IDB_MI_HELP, 16, 16},
+        {IDB_MI_ONTOP, 16, 16}, {IDB_MI_LANGUAGE, 16, 16}, {IDB_MI_QUIT, 16, 16},
+        {IDB_MI_SHOW, 16, 16},  {IDB_ADVER1, 200, 70},     {IDB_ADVER2, 200, 70},
+        {IDB_ADVER3, 200, 70},
+    };
+    for (const int dpi : kArtSetDpis) {
+        for (const auto& p : pictures) {
+            SCOPED_TRACE(testing::Message() << p.id << " at " << dpi << " dpi");
+            HANDLE image = LoadImageW(Self(), MAKEINTRESOURCEW(ArtResourceId(p.id, dpi)),
+                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+            ASSERT_NE(image, nullptr);
+            DIBSECTION dib{};
+            ASSERT_EQ(GetObjectW(image, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+            EXPECT_EQ(dib.dsBmih.biWidth, ArtSize(p.width, dpi));
+            EXPECT_EQ(dib.dsBmih.biHeight, ArtSize(p.height, dpi));
+            EXPECT_EQ(dib.dsBmih.biBitCount, p.width == 200 ? 24 : 32);
+            DeleteObject(image);
+        }
+    }
+}
+
 // Menus and AlphaBlend expect premultiplied colours: no channel above alpha.
 TEST(Resources, AlphaPicturesArePremultipliedAndNotBlank) {
-    for (int id :
-         {IDB_MENU, IDB_HELP, IDB_MI_COPY, IDB_MI_EDIT, IDB_MI_INSERT, IDB_MI_DELETE, IDB_MI_SAVE,
-          IDB_MI_LOAD, IDB_MI_HELP, IDB_MI_ONTOP, IDB_MI_LANGUAGE, IDB_MI_QUIT, IDB_MI_SHOW}) {
+    std::vector<int> ids;
+    for (const int dpi : kArtSetDpis)
+        for (int design : {IDB_MENU, IDB_HELP, IDB_MI_COPY, IDB_MI_EDIT, IDB_MI_INSERT,
+                           IDB_MI_DELETE, IDB_MI_SAVE, IDB_MI_LOAD, IDB_MI_HELP, IDB_MI_ONTOP,
+                           IDB_MI_LANGUAGE, IDB_MI_QUIT, IDB_MI_SHOW})
+            ids.push_back(ArtResourceId(design, dpi));
+    for (int id : ids) {
         SCOPED_TRACE(id);
         const std::string_view bytes = ResourceBytes(id, MAKEINTRESOURCEW(2)); // RT_BITMAP
         ASSERT_GT(bytes.size(), sizeof(BITMAPINFOHEADER));
@@ -104,20 +138,22 @@ std::vector<IconEntry> IconGroup(int id) {
     return entries;
 }
 
-TEST(Resources, ProgramIconHas16And32PixelImagesAndAboutIcon256Colours) {
+TEST(Resources, ProgramIconHasAnImageForEachShellSizeAndAboutIcon256Colours) {
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
     const std::vector<IconEntry> program = IconGroup(IDI_VONTA);
-    ASSERT_EQ(program.size(), 2u);
-    EXPECT_EQ(program[0].width, 16);
-    EXPECT_EQ(program[0].height, 16);
-    EXPECT_EQ(program[1].width, 32);
-    EXPECT_EQ(program[1].height, 32);
+    ASSERT_EQ(program.size(), std::size(sizes));
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        EXPECT_EQ(program[i].width, sizes[i]);
+        EXPECT_EQ(program[i].height, sizes[i]);
+        EXPECT_EQ(program[i].bits, 32);
+    }
 
     const std::vector<IconEntry> about = IconGroup(IDI_ABOUT);
     ASSERT_EQ(about.size(), 1u);
     EXPECT_EQ(about[0].width, 32);
     EXPECT_EQ(about[0].bits, 8);
 
-    for (int size : {16, 32}) {
+    for (int size : sizes) {
         SCOPED_TRACE(size);
         HICON icon = static_cast<HICON>(
             LoadImageW(Self(), MAKEINTRESOURCEW(IDI_VONTA), IMAGE_ICON, size, size, 0));
@@ -134,7 +170,7 @@ TEST(Resources, ProgramIconHas16And32PixelImagesAndAboutIcon256Colours) {
     }
 }
 
-TEST(Resources, ManifestAsksForCommonControls6AndNoDpiAwareness) {
+TEST(Resources, ManifestAsksForCommonControls6AndPerMonitorDpiAwareness) {
     const std::string manifest(ResourceBytes(1, MAKEINTRESOURCEW(24))); // RT_MANIFEST
     ASSERT_FALSE(manifest.empty());
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
@@ -142,7 +178,9 @@ TEST(Resources, ManifestAsksForCommonControls6AndNoDpiAwareness) {
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
     EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos); // 7
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos); // 10, 11
-    EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+    // Per-monitor v2 with the fallbacks older systems read.
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
 }
 
 TEST(Resources, VersionInfoCarriesTheProjectVersion) {

@@ -7,7 +7,9 @@ import time
 
 from test_vonta_language import TEXTS, LanguageCase
 from vonta_shell import ABOUT_CLASS, MAIN_CLASS, click_menu_item, main_info, reg, settings_record
-from vonta_e2e import ARTIFACTS, build_path, children, click_at, reg_delete, run, wait_until, winquery
+from vonta_e2e import (ARTIFACTS, Window, build_path, children, click_at, find_windows, move_to, reg_delete,
+                       run, text_extents, wait_until, winquery)
+
 
 
 class AboutHelpScenario(LanguageCase):
@@ -51,6 +53,33 @@ class AboutHelpScenario(LanguageCase):
         self.check_about(0, self.from_tray_menu("关于..."))
         self.switch_from_tray_menu(1)
         self.check_about(1, self.from_tray_menu("&About..."))
+
+    def test_about_box_closes_by_its_keys_and_shows_its_texts_whole(self):
+        self.start_vonta(settings_record(language=1))
+        for key in ("Return", "Escape"):
+            with self.subTest(key=key):
+                self.from_window_menu("&About...")()
+                wait_until(self.about_box, what="the About box")
+                time.sleep(0.3)
+                # Each label is at least as large as its text in its font.
+                extents = text_extents(ABOUT_CLASS)
+                for c in children(ABOUT_CLASS):
+                    if c["text"] in ("Kestrova", "vonta@example.com", "http://www.example.com/vonta/"):
+                        left, top, right, bottom = c["rect"]
+                        width, height = extents[c["hwnd"]]
+                        self.assertGreaterEqual(right - left, width, c["text"])
+                        self.assertGreaterEqual(bottom - top, height, c["text"])
+                about = Window(wait_until(lambda: find_windows("About...") or None,
+                                          what="the About box's X window")[0].wid)
+                # The key goes to the X window under the pointer.
+                left, top, right, bottom = self.about_box_rect()
+                move_to((left + right) // 2, top + 10)
+                about.key(key)
+                wait_until(lambda: main_info()["visible"], what=f"the main window back after {key}")
+                self.assertIsNone(self.about_box())
+
+    def about_box_rect(self):
+        return tuple(int(v) for v in self.about_box()["rect"].split(","))
 
     def test_help_opens_the_document_through_the_shell(self):
         # Our recorder stands in for the viewer the shell starts for .html.

@@ -128,14 +128,18 @@ class LayoutScenario(VontaCase):
         self.keep_for_docs(shot, info["rect"], "screenshot-docked.png")
 
     def keep_for_docs(self, shot, rect, name):
-        """The window's part of the screenshot; into docs/ when asked for."""
-        left, top, right, bottom = rect
-        part = os.path.join(ARTIFACTS, name)
-        subprocess.run(["convert", shot, "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
-                        "+repage", part], check=True)
-        if os.environ.get("VONTA_KEEP_DOCS"):
-            os.makedirs(DOCS, exist_ok=True)
-            shutil.copy2(part, os.path.join(DOCS, name))
+        keep_for_docs(shot, rect, name)
+
+
+def keep_for_docs(shot, rect, name):
+    """The window's part of the screenshot; into docs/ when asked for."""
+    left, top, right, bottom = rect
+    part = os.path.join(ARTIFACTS, name)
+    subprocess.run(["convert", shot, "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
+                    "+repage", part], check=True)
+    if os.environ.get("VONTA_KEEP_DOCS"):
+        os.makedirs(DOCS, exist_ok=True)
+        shutil.copy2(part, os.path.join(DOCS, name))
 
 
 if __name__ == "__main__":

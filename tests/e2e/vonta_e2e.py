@@ -303,7 +303,18 @@ def fonts(cls="-", title="-"):
     for k, v in winquery("fonts", cls, title):
         if k == "font":
             parts = v.split("|")
-            out[int(parts[0])] = (parts[1], int(parts[2]), int(parts[3])) if len(parts) == 4 else None
+            out[int(parts[0])] = (parts[1], int(parts[2]), int(parts[3])) if len(parts) >= 4 else None
+    return out
+
+
+def text_extents(cls="-", title="-"):
+    """{window handle: (width, height)} of each window's text in its own font,
+    measured inside its process; windows without a font are left out."""
+    out = {}
+    for k, v in winquery("fonts", cls, title):
+        parts = v.split("|")
+        if k == "font" and len(parts) >= 5:
+            out[int(parts[0])] = tuple(int(n) for n in parts[4].split(","))
     return out
 
 

@@ -7,6 +7,7 @@
 #include "Win32AppBarShell.h"
 #include "Win32AppBarWindow.h"
 #include "Win32SystemInfo.h"
+#include "Dpi.h"
 
 #include <shellapi.h>
 
@@ -122,6 +123,30 @@ TEST(SystemInfo, AnswersFromTheRealSystem) {
     Sleep(20);
     EXPECT_GE(system.TickCount() - t, 10u);
     EXPECT_EQ(system.KeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+// The strip of a hidden bar, the hover margin and the edge zones come from
+// sizes of the window's scale; the screen's size is the same at every scale.
+TEST(SystemInfo, SizesFollowTheDpiOfItsSource) {
+    Win32SystemInfo system;
+    int dpi = 192;
+    system.SetDpiSource([&dpi] { return dpi; });
+    const struct {
+        int index;
+        bool scaled;
+    } metrics[] = {{SM_CXSCREEN, false},  {SM_CYSCREEN, false}, {SM_SWAPBUTTON, false},
+                   {SM_CXVSCROLL, true},  {SM_CYHSCROLL, true}, {SM_CXBORDER, true},
+                   {SM_CXDOUBLECLK, true}};
+    for (const auto& m : metrics) {
+        SCOPED_TRACE(m.index);
+        EXPECT_EQ(system.GetSystemMetrics(m.index),
+                  m.scaled ? MetricForDpi(m.index, 192) : GetSystemMetrics(m.index));
+    }
+    // The scroll bar's width, a size of the design's kind, doubles at 200 %.
+    dpi = 96;
+    const int at96 = system.GetSystemMetrics(SM_CXVSCROLL);
+    dpi = 192;
+    EXPECT_NEAR(system.GetSystemMetrics(SM_CXVSCROLL), 2 * at96, 1);
 }
 
 namespace {

@@ -56,6 +56,30 @@ TEST_F(ControlsTest, PanelDrawsItsBevelsInsideAndReportsResizes) {
               static_cast<LONG_PTR>(COLOR_BTNFACE + 1));
 }
 
+// On a display of a larger scale each bevel and the splitter are as many
+// pixels as the scale makes them.
+TEST_F(ControlsTest, ScaledBevelsAndSplitterKeepTheirShares) {
+    Panel framed(form, Bevel::Raised, Bevel::Lowered);
+    Panel above(form, Bevel::Raised);
+    Panel below(form, Bevel::None);
+    Splitter splitter(form, above, below);
+    framed.SetBevelWidth(2);
+    above.SetBevelWidth(2);
+    splitter.SetThickness(6);
+    framed.SetBounds(300, 0, 200, 100);
+    above.SetBounds(0, 0, 200, 100);
+    splitter.SetBounds(0, 100, 200, splitter.Thickness());
+    below.SetBounds(0, 106, 200, 94);
+    form.Handle();
+    EXPECT_EQ(framed.ContentRect(), (Rect{4, 4, 196, 96}));
+    EXPECT_EQ(above.ContentRect(), (Rect{2, 2, 198, 98}));
+    splitter.MoveTo(150);
+    EXPECT_EQ(splitter.BoundsRect(), (Rect{0, 150, 200, 156}));
+    EXPECT_EQ(below.BoundsRect(), (Rect{0, 156, 200, 200}));
+    splitter.MoveTo(199);
+    EXPECT_EQ(below.BoundsRect().Top, 200 - 30) << "the least size below stays";
+}
+
 TEST_F(ControlsTest, ControlsOnAPanelAreMadeWithIt) {
     Panel panel(form);
     Button button(panel.Surface());

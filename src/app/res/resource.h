@@ -3,7 +3,7 @@
 #pragma once
 
 /* Icons. The program icon has the lowest id, so the shell shows it for the exe. */
-#define IDI_VONTA 1       /* program, window and tray icon: 16x16 and 32x32 */
+#define IDI_VONTA 1       /* program, window and tray icon: 16, 20, 24, 32, 40, 48, 64, 256 */
 #define IDI_ABOUT 2       /* About box picture: 32x32, 256 colours */
 
 /* 13x13 image buttons of the grip bar, 32 bpp with premultiplied alpha. */
@@ -28,7 +28,8 @@
 #define IDB_MI_QUIT 119
 #define IDB_MI_SHOW 120
 
-/* 200x70 24-bit advertisement pictures. */
+/* 200x70 24-bit advertisement pictures. Every picture of this file also
+   exists for 125 %, 150 % and 200 % under its id plus 1000, 2000 and 3000. */
 #define IDB_ADVER1 130
 #define IDB_ADVER2 131
 #define IDB_ADVER3 132

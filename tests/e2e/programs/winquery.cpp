@@ -18,6 +18,8 @@
 //   winquery focus                        the class of the focus window of the foreground thread
 //   winquery accnames <class|-> <title|-> the accessible name of each child, as a screen reader
 //   reads it
+//   winquery dpichanged <class|-> <title|-> <dpi> <l> <t> <r> <b>
+//                                         WM_DPICHANGED with that suggested rectangle
 #include <windows.h>
 
 #include <oleacc.h>
@@ -144,7 +146,9 @@ void PrintMenu(HMENU menu, const char* prefix) {
 // Menus and header controls live in the memory of the process that owns
 // them (under Wine a menu handle means nothing elsewhere): our hook reads them
 // on the owning thread and answers through a named shared block.
-std::string AskInside(HWND w, unsigned what) {
+// Asks the hook in the window's thread; `request` is what the block holds
+// for it to read first.
+std::string AskInside(HWND w, unsigned what, const std::string& request = {}) {
     HANDLE block = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                       static_cast<DWORD>(kWinqueryBlockSize), kWinqueryBlockName);
     if (!block)
@@ -160,7 +164,7 @@ std::string AskInside(HWND w, unsigned what) {
                           reinterpret_cast<void*>(GetProcAddress(dll, "WinqueryCallWndProc")))
                     : nullptr;
     if (view && proc) {
-        view[0] = '\0';
+        std::memcpy(view, request.c_str(), request.size() + 1);
         DWORD thread = GetWindowThreadProcessId(w, nullptr);
         if (HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, dll, thread)) {
             DWORD_PTR result = 0;
@@ -311,7 +315,7 @@ BOOL CALLBACK PrintAccName(HWND w, LPARAM) {
 
 int Usage() {
     std::fprintf(stderr, "usage: winquery window|children|header|tips|fonts|sysmenu|menus|"
-                         "clipboard|clearclipboard|setclipboard|syscolor|post ...\n");
+                         "clipboard|clearclipboard|setclipboard|syscolor|post|dpichanged ...\n");
     return 2;
 }
 
@@ -382,6 +386,13 @@ int main(int argc, char** argv) {
         HMENU sys = GetSystemMenu(w, FALSE);
         if (sys)
             PrintMenu(sys, "sys");
+        return 0;
+    }
+    if (cmd == "dpichanged" && argc == 9) {
+        std::string request;
+        for (int i = 4; i < 9; ++i)
+            request += std::string(argv[i]) + " ";
+        std::fputs(AskInside(w, kWinqueryAskDpiChanged, request).c_str(), stdout);
         return 0;
     }
     if (cmd == "post" && argc == 7) {

@@ -90,9 +90,24 @@ std::string FontLine(HWND w) {
         "|";
     auto font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
     LOGFONTW lf{};
-    if (font && GetObjectW(font, sizeof lf, &lf))
+    if (font && GetObjectW(font, sizeof lf, &lf)) {
         out += Utf8(lf.lfFaceName) + "|" + std::to_string(lf.lfHeight) + "|" +
                std::to_string(lf.lfCharSet);
+        // The window's text as its font sets it: the room a label needs.
+        wchar_t text[512];
+        const int n = GetWindowTextW(w, text, 512);
+        SIZE size{};
+        if (HDC dc = GetDC(w)) {
+            HGDIOBJ old = SelectObject(dc, font);
+            GetTextExtentPoint32W(dc, text, n > 0 ? n : 0, &size);
+            SelectObject(dc, old);
+            ReleaseDC(w, dc);
+        }
+        char extent[48];
+        std::snprintf(extent, sizeof extent, "|%ld,%ld", static_cast<long>(size.cx),
+                      static_cast<long>(size.cy));
+        out += extent;
+    }
     return out + "\n";
 }
 
@@ -106,6 +121,33 @@ std::string FontLines(HWND top) {
     std::string out = FontLine(top);
     EnumChildWindows(top, AddFontLine, reinterpret_cast<LPARAM>(&out));
     return out;
+}
+
+// The request winquery left in the block.
+std::string Request() {
+    std::string out;
+    HANDLE block = OpenFileMappingW(FILE_MAP_READ, FALSE, kWinqueryBlockName);
+    if (!block)
+        return out;
+    if (const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, kWinqueryBlockSize)) {
+        out.assign(static_cast<const char*>(view),
+                   strnlen(static_cast<const char*>(view), kWinqueryBlockSize));
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(block);
+    return out;
+}
+
+// WM_DPICHANGED as the system sends it: the new DPI in both words of wParam,
+// the suggested window rectangle in lParam.
+std::string DpiChanged(HWND w) {
+    int dpi = 0;
+    RECT r{};
+    if (std::sscanf(Request().c_str(), "%d %ld %ld %ld %ld", &dpi, &r.left, &r.top, &r.right,
+                    &r.bottom) != 5)
+        return "error=bad request\n";
+    SendMessageW(w, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+    return "sent=1\n";
 }
 
 void Answer(const std::string& lines) {
@@ -138,6 +180,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
                 break;
             case kWinqueryAskFonts:
                 Answer(FontLines(msg->hwnd));
+                break;
+            case kWinqueryAskDpiChanged:
+                Answer(DpiChanged(msg->hwnd));
                 break;
             default:
                 Answer(MenuLines(msg->hwnd));

@@ -10,3 +10,6 @@ inline constexpr unsigned kWinqueryAskMenu = 1;
 inline constexpr unsigned kWinqueryAskHeader = 2;
 inline constexpr unsigned kWinqueryAskTips = 3;
 inline constexpr unsigned kWinqueryAskFonts = 4;
+// The block carries "dpi left top right bottom" in; the window then gets
+// WM_DPICHANGED from its own thread, as when it reaches a monitor of that scale.
+inline constexpr unsigned kWinqueryAskDpiChanged = 5;

@@ -35,6 +35,7 @@ bool Win32ForegroundWindows::Exists(WindowRef window) const {
 }
 
 void Win32ForegroundWindows::Activate(WindowRef window) {
+    activated_ = window;
     const HWND hwnd = Hwnd(window);
     if (IsIconic(hwnd))
         ShowWindow(hwnd, SW_RESTORE);
@@ -43,22 +44,24 @@ void Win32ForegroundWindows::Activate(WindowRef window) {
 
 // Keys go to the focus of the foreground window's thread; after a change of
 // foreground that thread first has to take the activation and set its focus,
-// or the paste would reach no window (seen under Wine). Bounded: a program
-// that does not answer gets the keys after half a second all the same.
-static void WaitForFocusInForeground() {
+// or the paste would reach no window, or our own (seen under Wine: until the
+// change arrives, the window in front is still ours). Bounded: a program that
+// does not answer gets the keys after half a second all the same.
+static void WaitForFocusIn(HWND target) {
+    const DWORD thread = GetWindowThreadProcessId(target, nullptr);
     for (int waited = 0; waited < 500; waited += 10) {
         const HWND front = GetForegroundWindow();
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        if (front && GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info) &&
-            info.hwndActive == front && info.hwndFocus)
+        if (front && GetWindowThreadProcessId(front, nullptr) == thread &&
+            GetGUIThreadInfo(thread, &info) && info.hwndActive == front && info.hwndFocus)
             return;
         Sleep(10);
     }
 }
 
 void Win32ForegroundWindows::SendPaste() {
-    WaitForFocusInForeground();
+    WaitForFocusIn(Hwnd(activated_));
     INPUT keys[] = {Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)};
     SendInput(static_cast<UINT>(std::size(keys)), keys, sizeof(INPUT));
 }

@@ -10,4 +10,9 @@ public:
     bool Exists(WindowRef window) const override;
     void Activate(WindowRef window) override;
     void SendPaste() override;
+
+private:
+    // The window the last Activate handed the foreground to: the paste waits
+    // until it really is in front.
+    WindowRef activated_ = 0;
 };

@@ -166,6 +166,7 @@ private:
     void FocusListOnEntry();
     int InfoListFindItem(const ListView::FindRequest& request) const;
     bool InfoListKey(UINT virtualKey);
+    bool InfoListKeyUp(UINT virtualKey);
     void PutEntryBack();
     bool WindowMenuKey(const MSG& msg);
 
@@ -224,6 +225,8 @@ private:
     Win32ForegroundWindows FForegroundWindows;
     ForegroundReturn FReturn{FForegroundWindows};
     std::unique_ptr<HotKey> FHotKey;
+    // Enter went down in the list; the entry is put back when it comes up.
+    bool FEnterPressed = false;
     AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;

@@ -4,6 +4,8 @@
 // and the window menu from the context-menu key or Shift+F10.
 #include "UfrmMain.h"
 
+#include <utility>
+
 #include "AppSettings.h"
 #include "Text.h"
 #include "UfrmAbout.h"
@@ -35,6 +37,7 @@ void TfrmMain::SetUpKeyboardFirst() {
     FFolding = SystemAnsiCaseFolding();
     InfoList.onFindItem = [this](const ListView::FindRequest& r) { return InfoListFindItem(r); };
     InfoList.onKeyDown = [this](UINT vk) { return InfoListKey(vk); };
+    InfoList.onKeyUp = [this](UINT vk) { return InfoListKeyUp(vk); };
     // The pictures are announced by what their hints say.
     for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
         img->SetText(std::string(AppSettings::HomePageAddress));
@@ -114,13 +117,22 @@ bool TfrmMain::InfoListKey(UINT virtualKey) {
         return false;
     switch (virtualKey) {
     case VK_RETURN:
-        PutEntryBack();
+        // Acted on when it is let go: a held or repeating Enter must not
+        // follow the entry into the other program.
+        FEnterPressed = true;
         return true;
     case VK_ESCAPE:
         return FReturn.HandBack();
     default:
         return false;
     }
+}
+
+bool TfrmMain::InfoListKeyUp(UINT virtualKey) {
+    if (virtualKey != VK_RETURN || !std::exchange(FEnterPressed, false))
+        return false;
+    PutEntryBack();
+    return true;
 }
 
 // The first selected entry goes onto the clipboard as a double-click puts it,

@@ -242,6 +242,8 @@ bool ListView::OnMessage(WindowMessage& m) {
             return false;
         onContextMenu(ContextMenuPoint(m.lParam));
         return true;
+    case WM_KEYUP:
+        return onKeyUp && onKeyUp(static_cast<UINT>(m.wParam));
     case WM_KEYDOWN:
         return onKeyDown && onKeyDown(static_cast<UINT>(m.wParam));
     case WM_COMMAND:

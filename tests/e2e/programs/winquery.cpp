@@ -24,6 +24,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,10 +64,15 @@ std::string Hex(const void* data, size_t size) {
     return out;
 }
 
+// Asked of the window itself: for a control of another process GetWindowText
+// may answer the text it was created with, not what was typed or pasted since.
 std::string WindowText(HWND w) {
     wchar_t buf[1024];
-    int n = GetWindowTextW(w, buf, 1024);
-    return Utf8(std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0)));
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                             2000, &n))
+        n = static_cast<DWORD_PTR>(std::max(GetWindowTextW(w, buf, 1024), 0));
+    return Utf8(std::wstring(buf, static_cast<size_t>(n)));
 }
 
 std::string ClassOf(HWND w) {

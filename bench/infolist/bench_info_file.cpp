@@ -35,8 +35,8 @@ public:
                 c = static_cast<char>(byte(random));
             }
         }
-        list.Assign(std::move(entries));
-        bytes = SerializeInfoFile(list.Entries());
+        list = InfoList(entries);
+        bytes = SerializeInfoFile(list);
 
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vonta-bench-XXXXXX").string();

@@ -160,5 +160,5 @@ std::optional<std::string> TfrmMain::FirstSelectedEntry() {
     const int first = InfoList.FirstSelected();
     if (first < 0 || static_cast<std::size_t>(first) >= FInfo.Count())
         return std::nullopt;
-    return FInfo.Text(static_cast<std::size_t>(first));
+    return std::string(FInfo.Text(static_cast<std::size_t>(first)));
 }

@@ -96,7 +96,9 @@ TfrmMain::TfrmMain(Application& app)
     InfoList.SetFont(FListFont.get());
     InfoList.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     InfoList.SetEditLimit(static_cast<int>(kMaxEntryBytes));
-    InfoList.onGetItemText = [this](int i) { return FInfo.Text(static_cast<std::size_t>(i)); };
+    InfoList.onGetItemText = [this](int i) {
+        return std::string(FInfo.Text(static_cast<std::size_t>(i)));
+    };
     InfoList.onEndEdit = [this](int i, const std::string& text) {
         if (InfoListEdited(FInfo, static_cast<std::size_t>(i), text))
             return true;

@@ -6,17 +6,16 @@ std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
     return exeFolder / kInfoFileName;
 }
 
-void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
+bool LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem::path& exeFolder) {
     // Emptied before anything can fail, so a failed load never shows stale
-    // entries. The old entries' strings are refilled rather than freed and
-    // allocated again.
-    std::vector<std::string> entries = list.TakeEntries();
+    // entries. The list keeps its storage to be filled again.
+    list.Clear();
     const std::filesystem::path path = InfoFilePath(exeFolder);
     if (!files.IsFile(path)) {
         files.CreateEmpty(path);
-        return;
+        return true; // no bytes, as an empty list writes
     }
-    InfoFileReader reader(entries);
+    InfoFileReader reader(list);
     try {
         files.Read(path, [&reader](std::string_view chunk, std::uint64_t fileSize) {
             return reader.Feed(chunk, fileSize);
@@ -24,15 +23,14 @@ void LoadInfoFile(InfoList& list, IInfoFileSystem& files, const std::filesystem:
     } catch (...) {
         // The lines read before the failure stay in the list.
         reader.Abandon();
-        list.Assign(std::move(entries));
         throw;
     }
     reader.Finish();
-    list.Assign(std::move(entries));
+    return reader.WrittenForm();
 }
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder) {
-    InfoFileWriter writer(list.Entries());
+    InfoFileWriter writer(list);
     files.ReplaceContent(InfoFilePath(exeFolder), [&writer] { return writer.NextChunk(); });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -14,8 +15,8 @@ const char* FindByte(const char* from, const char* end, char byte) noexcept {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-// The exact number of entries, so that the list is allocated once.
-std::size_t CountEntries(const char* p, const char* end) noexcept {
+// The number of lines that start in [p, end).
+std::size_t CountLines(const char* p, const char* end) noexcept {
     std::size_t count = 0;
     while (p != end) {
         const char* cr = FindByte(p, end, kCR);
@@ -34,41 +35,45 @@ std::size_t CountEntries(const char* p, const char* end) noexcept {
 } // namespace
 
 std::vector<std::string> ParseInfoFile(std::string_view bytes) {
-    std::vector<std::string> entries;
-    ParseInfoFile(bytes, entries);
-    return entries;
+    InfoList list;
+    ParseInfoFile(bytes, list);
+    return list.Entries();
 }
 
-void ParseInfoFile(std::string_view bytes, std::vector<std::string>& entries) {
-    const char* const begin = bytes.data();
-    const std::size_t count =
-        CountEntries(begin, FindByte(begin, begin + bytes.size(), kEndOfData));
-    if (entries.size() > count) {
-        entries.resize(count);
-    }
-    entries.reserve(count);
-    InfoFileReader reader(entries);
-    reader.Feed(bytes);
+bool ParseInfoFile(std::string_view bytes, InfoList& list) {
+    InfoFileReader reader(list);
+    reader.Feed(bytes, bytes.size());
     reader.Finish();
+    return reader.WrittenForm();
 }
 
-InfoFileReader::InfoFileReader(std::vector<std::string>& entries) : entries_(entries) {
+InfoFileReader::InfoFileReader(InfoList& list) : list_(list) {
+    list_.Clear();
     partial_.reserve(kMaxEntryBytes);
-}
-
-void InfoFileReader::Emit(const char* bytes, std::size_t length) {
-    if (filled_ < entries_.size()) {
-        entries_[filled_].assign(bytes, length);
-    } else {
-        entries_.emplace_back(bytes, length);
-    }
-    ++filled_;
 }
 
 void InfoFileReader::KeepPartial(const char* bytes, std::size_t length) {
     const std::size_t room = kMaxEntryBytes - partial_.size();
-    partial_.append(bytes, std::min(length, room));
+    if (length > room) {
+        writtenForm_ = false; // the line is cut
+        length = room;
+    }
+    partial_.append(bytes, length);
     inLine_ = true;
+}
+
+void InfoFileReader::ReserveFor(const char* p, const char* end, std::uint64_t totalBytes) {
+    // Assume the rest looks like the first piece, with a little room. A file
+    // of n bytes holds at most n bytes of entries, and at most n + 1 entries.
+    const auto pieceBytes = static_cast<double>(end - p);
+    if (pieceBytes <= 0 || totalBytes > std::numeric_limits<std::size_t>::max() / 2) {
+        return;
+    }
+    const double perByte = static_cast<double>(CountLines(p, end)) / pieceBytes;
+    const auto estimate = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(perByte * 1.05 * static_cast<double>(totalBytes)) + 1,
+        totalBytes + 1);
+    list_.Reserve(static_cast<std::size_t>(estimate), static_cast<std::size_t>(totalBytes));
 }
 
 bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
@@ -83,11 +88,17 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         afterCR_ = false;
         if (*p == kLF) {
             ++p;
+        } else {
+            writtenForm_ = false; // a lone CR
         }
     }
     if (const char* eof = FindByte(p, end, kEndOfData); eof != end) {
         end = eof;
         ended_ = true;
+        writtenForm_ = false;
+    }
+    if (first && totalBytes != 0) {
+        ReserveFor(p, end, totalBytes);
     }
     while (p != end) {
         const char* const cr = FindByte(p, end, kCR);
@@ -98,11 +109,16 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         }
         if (inLine_) {
             KeepPartial(p, static_cast<std::size_t>(cr - p));
-            Emit(partial_.data(), partial_.size());
+            list_.Append(partial_);
             partial_.clear();
             inLine_ = false;
         } else {
-            Emit(p, std::min(static_cast<std::size_t>(cr - p), kMaxEntryBytes));
+            std::size_t length = static_cast<std::size_t>(cr - p);
+            if (length > kMaxEntryBytes) {
+                length = kMaxEntryBytes;
+                writtenForm_ = false;
+            }
+            list_.Append({p, length});
         }
         p = cr + 1;
         if (p == end) {
@@ -110,50 +126,51 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             afterCR_ = true;
         } else if (*p == kLF) {
             ++p;
+        } else {
+            writtenForm_ = false; // a lone CR
         }
     }
     if (ended_) {
         Finish();
-    } else if (first && totalBytes > fed_ && filled_ != 0) {
-        // Assume the rest looks like the first piece, with a little room, but
-        // never reserve more than twice the file's size: a first piece of
-        // empty lines must not reserve for a whole file of them.
-        const double perByte = static_cast<double>(filled_) / static_cast<double>(fed_);
-        const auto estimate =
-            static_cast<std::uint64_t>(perByte * 1.05 * static_cast<double>(totalBytes)) + 1;
-        const auto capped = std::min<std::uint64_t>(estimate, totalBytes * 2 / sizeof(std::string));
-        if (capped <= entries_.max_size() && entries_.capacity() < capped) {
-            entries_.reserve(static_cast<std::size_t>(capped));
-        }
     }
     return !ended_;
 }
 
 void InfoFileReader::Finish() {
     if (inLine_) {
-        Emit(partial_.data(), partial_.size());
+        list_.Append(partial_);
         partial_.clear();
         inLine_ = false;
+        writtenForm_ = false; // the last line had no line end
+    }
+    if (afterCR_) {
+        afterCR_ = false;
+        writtenForm_ = false; // the file ends with a lone CR
     }
     ended_ = true;
-    entries_.resize(filled_);
 }
 
 void InfoFileReader::Abandon() {
     partial_.clear();
     inLine_ = false;
+    afterCR_ = false;
     ended_ = true;
-    entries_.resize(filled_);
+    writtenForm_ = false;
 }
 
 std::string SerializeInfoFile(std::span<const std::string> entries) {
+    return SerializeInfoFile(InfoList(std::vector<std::string>(entries.begin(), entries.end())));
+}
+
+std::string SerializeInfoFile(const InfoList& list) {
     std::size_t total = 0;
-    for (const std::string& entry : entries) {
-        total += std::min(entry.size(), kMaxEntryBytes) + 2;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        total += std::min(list.Text(i).size(), kMaxEntryBytes) + 2;
     }
     std::string bytes(total, '\0');
     char* out = bytes.data();
-    for (const std::string& entry : entries) {
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const std::string_view entry = list.Text(i);
         const std::size_t length = std::min(entry.size(), kMaxEntryBytes);
         std::memcpy(out, entry.data(), length);
         out += length;
@@ -163,15 +180,16 @@ std::string SerializeInfoFile(std::span<const std::string> entries) {
     return bytes;
 }
 
-InfoFileWriter::InfoFileWriter(std::span<const std::string> entries, std::size_t chunkBytes)
-    : entries_(entries), buffer_(std::max(chunkBytes, kMinChunkBytes)) {}
+InfoFileWriter::InfoFileWriter(const InfoList& list, std::size_t chunkBytes)
+    : list_(list), buffer_(std::max(chunkBytes, kMinChunkBytes)) {}
 
 std::string_view InfoFileWriter::NextChunk() {
     char* const begin = buffer_.data();
     char* out = begin;
     char* const limit = begin + buffer_.size();
-    while (next_ < entries_.size()) {
-        const std::string& entry = entries_[next_];
+    const std::size_t count = list_.Count();
+    while (next_ < count) {
+        const std::string_view entry = list_.Text(next_);
         const std::size_t length = std::min(entry.size(), kMaxEntryBytes);
         if (static_cast<std::size_t>(limit - out) < length + 2) {
             break;

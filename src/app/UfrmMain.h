@@ -14,6 +14,7 @@
 #include "Form.h"
 #include "Graphics.h"
 #include "Image.h"
+#include "InfoFile.h"
 #include "InfoFileSystem.h"
 #include "InfoList.h"
 #include "InfoListCommands.h"
@@ -131,6 +132,8 @@ private:
     void TrayCallback(std::intptr_t lParam);
     bool ShortcutKey(const MSG& msg);
     bool InfoListHasFocus() const;
+    // Closing writes info.txt only when that would change its bytes.
+    bool ListNeedsWriting() const;
     void RunStep(void (TfrmMain::*step)(), std::vector<std::string>& errors);
     PopupMenu* MenuOf(LangControl control, UINT& id);
 
@@ -164,6 +167,7 @@ private:
     TrayIcon FTray;
     TrayReentrancyFlag FTrayBusy;
     ::InfoList FInfo;
+    InfoFileSync FInfoSync;
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;

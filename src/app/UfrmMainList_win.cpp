@@ -38,14 +38,17 @@ void TfrmMain::PMInfo_DelClick() {
 }
 
 void TfrmMain::PMInfo_SaveClick() {
+    FInfoSync.Lost();
     SaveInfoFile(FInfo, FFiles, FExeFolder);
+    FInfoSync.Saved(FInfo);
     FListLoaded = true;
 }
 
 void TfrmMain::PMInfo_LoadClick() {
     FListLoaded = false;
+    FInfoSync.Lost();
     try {
-        LoadInfoFile(FInfo, FFiles, FExeFolder);
+        FInfoSync.Loaded(FInfo, LoadInfoFile(FInfo, FFiles, FExeFolder));
     } catch (...) {
         ListChanged(FInfo.Count());
         throw;
@@ -61,6 +64,10 @@ void TfrmMain::InfoListMouseDown(const MouseEvent& e) {
     DWORD effect = 0;
     // Copy and move are offered; whatever the target does, the list stays.
     FDragInterface->StartDrag(DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+}
+
+bool TfrmMain::ListNeedsWriting() const {
+    return (FListLoaded || FInfo.Count() != 0) && !FInfoSync.InSync(FInfo);
 }
 
 bool TfrmMain::InfoListHasFocus() const {

@@ -230,8 +230,9 @@ bool TfrmMain::WriteSettings() {
 
 bool TfrmMain::FormClose() {
     // The list is saved before the tray icon goes, so a failed save leaves
-    // the program running and reachable, and the user decides.
-    if (FListLoaded || FInfo.Count() != 0) {
+    // the program running and reachable, and the user decides. A file that
+    // already holds the list is left alone.
+    if (ListNeedsWriting()) {
         try {
             PMInfo_SaveClick();
         } catch (const std::exception& e) {
@@ -295,7 +296,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         // end, so the list and the settings are written now, quietly.
         if (m.wParam) {
             try {
-                if (FListLoaded || FInfo.Count() != 0)
+                if (ListNeedsWriting())
                     PMInfo_SaveClick();
                 if (FSettingsRead)
                     WriteSettings();

@@ -136,15 +136,8 @@ std::optional<std::size_t> TfrmMain::FirstSelected() const {
 }
 
 std::vector<std::size_t> TfrmMain::SelectedPositions() const {
-    std::vector<std::size_t> out;
-    const int count = InfoList.ItemCount();
-    // Up to the last selected row, not to the end of a long list.
-    const std::size_t wanted = SelectionCount();
-    out.reserve(wanted);
-    for (int i = InfoList.FirstSelected(); i >= 0 && i < count && out.size() < wanted; ++i)
-        if (InfoList.IsSelected(i))
-            out.push_back(static_cast<std::size_t>(i));
-    return out;
+    const std::vector<int> rows = InfoList.SelectedRows();
+    return {rows.begin(), rows.end()};
 }
 
 void TfrmMain::StartEdit(std::size_t position) {

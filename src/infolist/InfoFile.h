@@ -34,9 +34,7 @@ public:
     void Saved(const InfoList& list) noexcept { savedRevision_ = list.Revision(); }
     void Lost() noexcept { savedRevision_.reset(); }
 
-    bool InSync(const InfoList& list) const noexcept {
-        return savedRevision_ == list.Revision();
-    }
+    bool InSync(const InfoList& list) const noexcept { return savedRevision_ == list.Revision(); }
 
 private:
     std::optional<std::uint64_t> savedRevision_;

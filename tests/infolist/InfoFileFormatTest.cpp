@@ -201,11 +201,11 @@ TEST(InfoFileReaderTest, KnowsWhetherTheFileIsInItsWrittenForm) {
         {"a\nb\r\n", true}, // an LF inside an entry is written back as it is
         {"a\r\n\nb\r\n", true},
         {k255 + "\r\n", true},
-        {"a\r\nb", false},      // no final line end
-        {"a\r", false},          // a final lone CR
-        {"a\rb\r\n", false},     // a lone CR
-        {"a\r\x1A", false},      // a lone CR before the end of data
-        {"a\r\n\x1A", false},    // an end-of-data byte
+        {"a\r\nb", false},    // no final line end
+        {"a\r", false},       // a final lone CR
+        {"a\rb\r\n", false},  // a lone CR
+        {"a\r\x1A", false},   // a lone CR before the end of data
+        {"a\r\n\x1A", false}, // an end-of-data byte
         {"\x1A", false},
         {k300 + "\r\n", false}, // a cut line
         {std::string(254, 'x') + "yz\r\n", false},

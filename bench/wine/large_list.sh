@@ -50,8 +50,11 @@ echo "one look at the screen takes $look_ms ms (subtracted below)"
 xdotool mousemove 300 266 click 1   # a row: the list takes the focus
 sleep 1
 import -window root "$shots/large-start.png"
-# Home selects the first row again after the delete cleared the selection.
+# Home selects the first row again after the delete cleared the selection;
+# the last two are the whole-list commands, with their goal.
+step=0
 for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete Home shift+ctrl+End ctrl+Delete; do
+  step=$((step + 1))
   before=$(look)
   t0=$(date +%s%N)
   xdotool key "$key"
@@ -59,7 +62,12 @@ for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete Home shift+ctrl+End
     [ "$(ms "$t0")" -gt 300000 ] && { echo "$key: no change in 300 s"; break; }
   done
   shown=$(( $(ms "$t0") - look_ms ))
-  echo "$key shown after about $shown ms (goal <= 1000 ms)"
+  if [ "$step" -ge 8 ]; then
+    verdict=$([ "$shown" -le 1000 ] && echo ok || echo MISSED)
+    echo "$key (whole list) shown after about $shown ms (goal <= 1000 ms) $verdict"
+  else
+    echo "$key shown after about $shown ms"
+  fi
   import -window root "$shots/large-$key.png"
   sleep 0.5
 done

@@ -56,8 +56,8 @@ double MedianMs(int rounds, int repeat, const std::function<void()>& what) {
 
 void Report(const char* what, double measured, double baseline, double goal) {
     const double ratio = measured / baseline;
-    std::printf("%s: %.3f ms / %.3f ms = %.2f (goal <= %.1f) %s\n", what, measured, baseline,
-                ratio, goal, ratio <= goal ? "ok" : "MISSED");
+    std::printf("%s: %.3f ms / %.3f ms = %.2f (goal <= %.1f) %s\n", what, measured, baseline, ratio,
+                goal, ratio <= goal ? "ok" : "MISSED");
 }
 
 std::string Entries() {
@@ -106,8 +106,8 @@ std::size_t ReadAndFindLineEnds(const std::wstring& path, std::vector<char>& buf
 
 void WriteFlushAndReplace(const std::wstring& path, std::string_view bytes) {
     const std::wstring temporary = path + L".tmp";
-    HANDLE out = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE out = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     WriteAll(out, bytes);
     FlushFileBuffers(out);
     CloseHandle(out);
@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
     wchar_t tempPath[MAX_PATH];
     GetTempPathW(MAX_PATH, tempPath);
     const std::filesystem::path folder =
-        std::filesystem::path(tempPath) / ("vonta-win-bench-" + std::to_string(GetCurrentProcessId()));
+        std::filesystem::path(tempPath) /
+        ("vonta-win-bench-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(folder);
     const std::wstring info = (folder / kInfoFileName).wstring();
     const std::wstring raw = (folder / L"raw.txt").wstring();

@@ -277,8 +277,7 @@ public:
     HRESULT Ensure();
     HRESULT InitResult() const { return FInitResult; }
     // As the system's DoDragDrop, once OLE has started.
-    HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
-                       DWORD* effect);
+    HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects, DWORD* effect);
 
 private:
     HMODULE FModule = nullptr;

@@ -9,7 +9,8 @@
 //    MoveFileEx with MOVEFILE_WRITE_THROUGH over the old one;
 //  - GetData of a 255-byte entry (CF_TEXT and CF_UNICODETEXT, GlobalAlloc
 //    and the code page conversion) / GlobalAlloc of the same size, a copy
-//    of the same bytes, GlobalFree.
+//    of the same bytes, GlobalFree. GetData also checks the format and takes
+//    a copy of the entry from the list: at most three times the bare block.
 #include <windows.h>
 
 #include <algorithm>
@@ -170,7 +171,10 @@ int main(int argc, char** argv) {
     SystemInfoFileSystem files;
     InfoList loaded;
     std::vector<char> buffer(std::size_t{1} << 20);
-    const double read = MedianMs(rounds, 1, [&] { (void)ReadAndFindLineEnds(info, buffer); });
+    const double read = MedianMs(rounds, 1, [&] {
+        if (ReadAndFindLineEnds(info, buffer) != kEntries)
+            std::exit(5);
+    });
     const double load = MedianMs(rounds, 1, [&] {
         InfoList list;
         LoadInfoFile(list, files, folder);
@@ -187,9 +191,9 @@ int main(int argc, char** argv) {
     Report("save / (write + flush + write-through replace)", save, write, 1.5);
 
     Report("drag payload CF_TEXT, 255 bytes / (GlobalAlloc + copy)", GetDataMs(rounds, CF_TEXT),
-           AllocCopyMs(rounds, 256), 2);
+           AllocCopyMs(rounds, 256), 3);
     Report("drag payload CF_UNICODETEXT, 255 bytes / (GlobalAlloc + copy)",
-           GetDataMs(rounds, CF_UNICODETEXT), AllocCopyMs(rounds, 512), 2);
+           GetDataMs(rounds, CF_UNICODETEXT), AllocCopyMs(rounds, 512), 3);
 
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

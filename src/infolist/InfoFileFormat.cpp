@@ -1,6 +1,7 @@
 #include "InfoFileFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -13,6 +14,37 @@ constexpr char kEndOfData = '\x1A';
 const char* FindByte(const char* from, const char* end, char byte) noexcept {
     const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
     return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// The first CR or 1A in [from, end), or end: both bytes in one pass, eight at
+// a time, as a line's end and the data's end are what a load looks for. (The C
+// library's memchr finds one byte; in some runtimes it goes byte by byte.)
+const char* FindLineEnd(const char* from, const char* end) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        constexpr std::uint64_t kCRs = kOnes * static_cast<unsigned char>(kCR);
+        constexpr std::uint64_t kEnds = kOnes * static_cast<unsigned char>(kEndOfData);
+        while (end - from >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, from, sizeof word);
+            const std::uint64_t cr = word ^ kCRs;
+            const std::uint64_t eof = word ^ kEnds;
+            // A zero byte of either sets its high bit; a false one can only
+            // follow a true one, so the lowest set bit marks the first match.
+            const std::uint64_t found = (((cr - kOnes) & ~cr) | ((eof - kOnes) & ~eof)) & kHighBits;
+            if (found != 0) {
+                return from + std::countr_zero(found) / 8;
+            }
+            from += 8;
+        }
+    }
+    for (; from != end; ++from) {
+        if (*from == kCR || *from == kEndOfData) {
+            return from;
+        }
+    }
+    return end;
 }
 
 // The number of lines that start in [p, end).
@@ -92,35 +124,38 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             writtenForm_ = false; // a lone CR
         }
     }
-    if (const char* eof = FindByte(p, end, kEndOfData); eof != end) {
-        end = eof;
-        ended_ = true;
-        writtenForm_ = false;
-    }
     if (first && totalBytes != 0) {
         ReserveFor(p, end, totalBytes);
     }
     while (p != end) {
-        const char* const cr = FindByte(p, end, kCR);
-        if (cr == end) {
+        const char* const stop = FindLineEnd(p, end);
+        if (stop == end) {
             // The line goes on in the next piece.
             KeepPartial(p, static_cast<std::size_t>(end - p));
             break;
         }
+        const bool endOfData = *stop == kEndOfData;
+        // The bytes before a 1A on its line still form an entry; a 1A at the
+        // start of a line gives none.
         if (inLine_) {
-            KeepPartial(p, static_cast<std::size_t>(cr - p));
+            KeepPartial(p, static_cast<std::size_t>(stop - p));
             list_.Append(partial_);
             partial_.clear();
             inLine_ = false;
-        } else {
-            std::size_t length = static_cast<std::size_t>(cr - p);
+        } else if (!endOfData || stop != p) {
+            std::size_t length = static_cast<std::size_t>(stop - p);
             if (length > kMaxEntryBytes) {
                 length = kMaxEntryBytes;
                 writtenForm_ = false;
             }
             list_.Append({p, length});
         }
-        p = cr + 1;
+        if (endOfData) {
+            ended_ = true;
+            writtenForm_ = false; // nothing from the 1A on is read or written
+            break;
+        }
+        p = stop + 1;
         if (p == end) {
             // Whether an LF belongs to this line end shows in the next piece.
             afterCR_ = true;

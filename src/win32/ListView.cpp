@@ -288,9 +288,11 @@ bool ListView::OnMessage(WindowMessage& m) {
         // The list applies the press to its selection first (and may run its
         // own drag-detection loop); the handler sees the result.
         const MouseEvent e = MouseEventOf(m.msg, m.wParam, m.lParam);
-        // A press may drop a large selection; the drawing is held only then,
-        // as the list view may run its drag-detection loop meanwhile.
-        m.result = SelectedCount() > kManyRows ? HeldDrawing(m) : DefaultHandling(m);
+        // A press with Shift may select any number of rows, one without may
+        // drop a large selection; the drawing is held only then, as the list
+        // view may run its drag-detection loop meanwhile.
+        const bool many = (m.wParam & MK_SHIFT) != 0 || SelectedCount() > kManyRows;
+        m.result = many ? HeldDrawing(m) : DefaultHandling(m);
         if (onMouseDown)
             onMouseDown(e);
         return true;

@@ -193,6 +193,21 @@ TEST(InfoFileReuse, ParsingIntoAnOldListGivesTheSameEntries) {
     }
 }
 
+// Line ends and the end of data are searched for several bytes at a time:
+// each must be found at every offset, also next to bytes that differ from
+// them by one bit or come just below or above them.
+TEST(InfoFileReaderTest, FindsLineEndsAndEndOfDataAtEveryOffset) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE(at);
+        const std::string before(at, '\x0C');
+        EXPECT_EQ(ParseInfoFile(before + "\r\x0E\x1B\x19\x8D"),
+                  (Entries{before, "\x0E\x1B\x19\x8D"}));
+        EXPECT_EQ(ParseInfoFile(before + "\x1A\r\n"), before.empty() ? Entries{} : Entries{before});
+        EXPECT_EQ(ParseInfoFile(std::string(at, '\x9A') + "\x1A"),
+                  at == 0 ? Entries{} : Entries{std::string(at, '\x9A')});
+    }
+}
+
 // Closing leaves the file alone only when a save would write its very bytes.
 TEST(InfoFileReaderTest, KnowsWhetherTheFileIsInItsWrittenForm) {
     const std::pair<std::string, bool> cases[] = {

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char kCR = '\x0D';
@@ -16,10 +20,24 @@ const char* FindByte(const char* from, const char* end, char byte) noexcept {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-// The first CR or 1A in [from, end), or end: both bytes in one pass, eight at
-// a time, as a line's end and the data's end are what a load looks for. (The C
-// library's memchr finds one byte; in some runtimes it goes byte by byte.)
+// The first CR or 1A in [from, end), or end: both bytes in one pass, sixteen
+// or eight at a time, as a line's end and the data's end are what a load
+// looks for. (The C library's memchr finds one byte; in some runtimes it goes
+// byte by byte.)
 const char* FindLineEnd(const char* from, const char* end) noexcept {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i crs = _mm_set1_epi8(kCR);
+    const __m128i ends = _mm_set1_epi8(kEndOfData);
+    while (end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, crs), _mm_cmpeq_epi8(bytes, ends))));
+        if (found != 0) {
+            return from + std::countr_zero(found);
+        }
+        from += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
         constexpr std::uint64_t kHighBits = 0x8080808080808080;

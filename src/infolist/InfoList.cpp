@@ -4,16 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace {
-
-void CheckPosition(std::size_t position, std::size_t count) {
-    if (position >= count) {
-        throw std::out_of_range("information list position " + std::to_string(position) +
-                                " out of range (count " + std::to_string(count) + ")");
-    }
+void InfoList::ThrowOutOfRange(std::size_t position, std::size_t count) {
+    throw std::out_of_range("information list position " + std::to_string(position) +
+                            " out of range (count " + std::to_string(count) + ")");
 }
-
-} // namespace
 
 InfoList::InfoList(const std::vector<std::string>& entries) {
     std::size_t bytes = 0;
@@ -66,12 +60,6 @@ void InfoList::Append(std::string_view text) {
 void InfoList::Reserve(std::size_t entries, std::size_t bytes) {
     ends_.reserve(ends_.size() + entries);
     bytes_.reserve(bytes_.size() + bytes);
-}
-
-std::string_view InfoList::Text(std::size_t position) const {
-    CheckPosition(position, ends_.size());
-    const std::size_t begin = Begin(position);
-    return {bytes_.data() + begin, ends_[position] - begin};
 }
 
 void InfoList::ShiftEnds(std::size_t from, std::size_t delta) noexcept {

@@ -42,7 +42,11 @@ public:
 
     // Positions are checked: a position past the end throws std::out_of_range.
     // The text stays valid until the list next changes.
-    std::string_view Text(std::size_t position) const;
+    std::string_view Text(std::size_t position) const {
+        CheckPosition(position, ends_.size());
+        const std::size_t begin = Begin(position);
+        return {bytes_.data() + begin, ends_[position] - begin};
+    }
     void SetText(std::size_t position, std::string_view text);
     // The entry at `position` and every one after it move down one place.
     void Insert(std::size_t position, std::string_view text);
@@ -63,6 +67,12 @@ public:
     }
 
 private:
+    [[noreturn]] static void ThrowOutOfRange(std::size_t position, std::size_t count);
+    static void CheckPosition(std::size_t position, std::size_t count) {
+        if (position >= count) {
+            ThrowOutOfRange(position, count);
+        }
+    }
     std::size_t Begin(std::size_t position) const noexcept {
         return position == 0 ? 0 : ends_[position - 1];
     }

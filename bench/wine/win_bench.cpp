@@ -57,8 +57,12 @@ double MedianMs(int rounds, int repeat, const std::function<void()>& what) {
 
 void Report(const char* what, double measured, double baseline, double goal) {
     const double ratio = measured / baseline;
-    std::printf("%s: %.3f ms / %.3f ms = %.2f (goal <= %.1f) %s\n", what, measured, baseline, ratio,
-                goal, ratio <= goal ? "ok" : "MISSED");
+    // Short operations in microseconds, so their figures still show.
+    const bool micro = baseline < 0.1;
+    const double scale = micro ? 1000.0 : 1.0;
+    const char* unit = micro ? "us" : "ms";
+    std::printf("%s: %.1f %s / %.1f %s = %.2f (goal <= %.1f) %s\n", what, measured * scale, unit,
+                baseline * scale, unit, ratio, goal, ratio <= goal ? "ok" : "MISSED");
 }
 
 std::string Entries() {

@@ -1,6 +1,8 @@
 // One GetData of a 255-byte entry (the longest line info.txt holds) in each
 // format, through the data object as a drop target calls it, against a bare
 // allocate-and-copy of the same block size in the same run. Prints the ratios.
+// The platform here is the C heap and a byte-for-byte widening: the data
+// object's own cost. bench/wine/win_bench.cpp measures the real Win32 path.
 #include "dd.h"
 
 #include <benchmark/benchmark.h>
@@ -93,8 +95,11 @@ BENCHMARK(BM_AllocCopyUnicode);
 class TRatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions, the median of them (it comes after the rounds).
         for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration ||
+                (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -108,8 +113,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* what, const char* num, const char* den) {
         auto n = reporter.times.find(num), d = reporter.times.find(den);
-        if (n != reporter.times.end() && d != reporter.times.end() && d->second > 0)
-            std::printf("%s: GetData / allocate-and-copy = %.2f\n", what, n->second / d->second);
+        if (n != reporter.times.end() && d != reporter.times.end() && d->second > 0) {
+            const double r = n->second / d->second;
+            std::printf("%s: GetData / allocate-and-copy = %.2f (goal <= 3) %s\n", what, r,
+                        r <= 3 ? "ok" : "MISSED");
+        }
     };
     ratio("CF_TEXT, 255 bytes", "BM_GetDataText", "BM_AllocCopyText");
     ratio("CF_UNICODETEXT, 255 bytes", "BM_GetDataUnicode", "BM_AllocCopyUnicode");

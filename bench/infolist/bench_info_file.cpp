@@ -1,10 +1,13 @@
 // Load and save of 1,000,000 entries of 40 bytes through the POSIX file
-// system, each against a baseline measured in the same run: reading the same
-// file into memory and finding its line ends, and writing the same bytes.
+// system, each against a baseline measured in the same run that does what any
+// load or save must: reading the same file through one reused 1 MiB buffer
+// and finding its line ends; writing the same bytes to a new file that then
+// takes the old one's place. Also the memory a load into an empty list adds.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
@@ -15,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "InfoFile.h"
 #include "InfoFileFormat.h"
@@ -35,7 +39,7 @@ public:
                 c = static_cast<char>(byte(random));
             }
         }
-        list.Assign(std::move(entries));
+        list = InfoList(entries);
         bytes = SerializeInfoFile(list.Entries());
 
         std::string pattern =
@@ -93,31 +97,28 @@ void BM_LoadIntoEmptyList(benchmark::State& state) {
     }
 }
 
-// The least any load has to do: read the file and find where its lines end.
+// The least any load has to do: read the file as the load does, in pieces
+// through one buffer allocated before the rounds, and find its line ends.
 void BM_ReadAndFindLineEnds(benchmark::State& state) {
     Fixture& data = Data();
     const std::string path = (data.folder / "info.txt").string();
+    std::vector<char> buffer(std::size_t{1} << 20);
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_RDONLY);
-        struct stat status {};
-        ::fstat(fd, &status);
-        std::string buffer(static_cast<std::size_t>(status.st_size), '\0');
-        std::size_t filled = 0;
-        while (filled < buffer.size()) {
-            const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        std::size_t lines = 0;
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
             if (got <= 0) {
                 break;
             }
-            filled += static_cast<std::size_t>(got);
+            const char* p = buffer.data();
+            const char* const end = p + got;
+            while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
+                ++lines;
+                p = static_cast<const char*>(cr) + 1;
+            }
         }
         ::close(fd);
-        std::size_t lines = 0;
-        const char* p = buffer.data();
-        const char* const end = p + filled;
-        while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
-            ++lines;
-            p = static_cast<const char*>(cr) + 1;
-        }
         benchmark::DoNotOptimize(lines);
     }
 }
@@ -129,12 +130,14 @@ void BM_Save(benchmark::State& state) {
     }
 }
 
-// The least any save has to do: write the same bytes to a file.
+// The least any save that never leaves a half-written file has to do: write
+// the same bytes to a new file and put it in the old one's place.
 void BM_RawWrite(benchmark::State& state) {
     Fixture& data = Data();
     const std::string path = (data.folder / "raw.txt").string();
+    const std::string temporary = path + ".tmp";
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         std::string_view rest = data.bytes;
         while (!rest.empty()) {
             const ssize_t written = ::write(fd, rest.data(), rest.size());
@@ -144,7 +147,66 @@ void BM_RawWrite(benchmark::State& state) {
             rest.remove_prefix(static_cast<std::size_t>(written));
         }
         ::close(fd);
+        ::rename(temporary.c_str(), path.c_str());
     }
+}
+
+// Kilobytes of the process's resident set: now, and at its peak.
+std::size_t StatusKiB(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    std::size_t kib = 0;
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, field, std::strlen(field)) == 0) {
+            kib = std::strtoull(line + std::strlen(field), nullptr, 10);
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return kib;
+}
+
+// What a load into an empty list adds to the process at its peak, against
+// the file's size and the entries' count. Runs first, in a process that holds
+// nothing else yet.
+void PrintLoadMemory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vonta-mem-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    std::uint64_t fileBytes = 0;
+    {
+        std::string line(kEntryBytes, 'm');
+        line += "\r\n";
+        FILE* file = std::fopen((folder / "info.txt").c_str(), "wb");
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            std::fwrite(line.data(), 1, line.size(), file);
+        }
+        std::fclose(file);
+        fileBytes = std::filesystem::file_size(folder / "info.txt");
+    }
+    ::malloc_trim(0);
+    // Resets the peak to the present (Linux 4.0 and later).
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    const std::size_t before = StatusKiB("VmRSS:");
+    SystemInfoFileSystem files;
+    {
+        InfoList list;
+        LoadInfoFile(list, files, folder);
+        const double added = static_cast<double>(StatusKiB("VmHWM:") - before) * 1024.0;
+        const double goal = static_cast<double>(fileBytes) + 8.0 * static_cast<double>(kEntries);
+        std::printf("memory a load of %zu entries adds at its peak: %.1f MB, file %.1f MB; "
+                    "%.2f of file size + 8 bytes per entry (at most 1) %s\n",
+                    list.Count(), added / 1e6, static_cast<double>(fileBytes) / 1e6, added / goal,
+                    added <= goal ? "ok" : "TOO MUCH");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -157,8 +219,10 @@ BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions, the median of them (it comes after the rounds).
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred) {
                 seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
@@ -176,7 +240,7 @@ void PrintRatio(const RatioReporter& reporter, const char* what, const char* mea
         return;
     }
     const double ratio = m->second / b->second;
-    std::printf("%s: %.2f (at most %.0f) %s\n", what, ratio, limit,
+    std::printf("%s: %.2f (at most %.1f) %s\n", what, ratio, limit,
                 ratio <= limit ? "ok" : "TOO SLOW");
 }
 
@@ -184,13 +248,14 @@ void PrintRatio(const RatioReporter& reporter, const char* what, const char* mea
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    PrintLoadMemory();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n1,000,000 entries of 40 bytes, ratio to a baseline measured in this run\n");
-    PrintRatio(reporter, "load / (read + find line ends)", "BM_Load", "BM_ReadAndFindLineEnds", 3);
+    PrintRatio(reporter, "load / (read + find line ends)", "BM_Load", "BM_ReadAndFindLineEnds", 2);
     PrintRatio(reporter, "load into empty list / (read + find line ends)", "BM_LoadIntoEmptyList",
-               "BM_ReadAndFindLineEnds", 3);
-    PrintRatio(reporter, "save / raw write", "BM_Save", "BM_RawWrite", 3);
+               "BM_ReadAndFindLineEnds", 2);
+    PrintRatio(reporter, "save / (write + replace)", "BM_Save", "BM_RawWrite", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Vonta with a large info.txt (100,000 entries by default) under Wine: time to
-# the visible window, and how soon the list shows End, Home, Page_Down and a
-# new entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete)
-# and type-to-find of the only entry that starts with "z", the last one (a
-# search through the whole list), each less the time one look at the screen takes. Screenshots go to the folder given.
+# the visible window, and how soon the list shows End, Home, Page_Down, a new
+# entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete),
+# type-to-find of the only entry that starts with "z", the last one (a search
+# through the whole list), then the whole list selected from its first row to
+# its end (Shift+Ctrl+End) and deleted (Ctrl+Delete), each less the time one
+# look at the screen takes. Screenshots go to the folder given.
 #   bench/wine/large_list.sh [entries] [screenshot-folder]
-# Not a test: it prints figures. Expects build/win to be built (VONTA_EXE
-# names another Vonta.exe to try).
+# Not a test: it prints figures. Builds build/win first (VONTA_EXE names
+# another Vonta.exe to try instead).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 entries=${1:-100000}
 shots=${2:-$root/build/bench-shots}
 mkdir -p "$shots"
+[ -n "${VONTA_EXE:-}" ] || "$root/scripts/build.sh" win >/dev/null
 source "$root/scripts/wine-env.sh"
 trap 'end_ours; wine_env_stop' EXIT
 wine_env_start "$root/build/wine-state-bench"
@@ -48,14 +51,24 @@ echo "one look at the screen takes $look_ms ms (subtracted below)"
 xdotool mousemove 300 266 click 1   # a row: the list takes the focus
 sleep 1
 import -window root "$shots/large-start.png"
-for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete z; do
+# Home selects the first row again after the delete cleared the selection;
+# the last two are the whole-list commands, with their goal.
+step=0
+for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete z Home shift+ctrl+End ctrl+Delete; do
+  step=$((step + 1))
   before=$(look)
   t0=$(date +%s%N)
   xdotool key "$key"
   until [ "$(look)" != "$before" ]; do
-    [ "$(ms "$t0")" -gt 10000 ] && { echo "$key: no change in 10 s"; break; }
+    [ "$(ms "$t0")" -gt 300000 ] && { echo "$key: no change in 300 s"; break; }
   done
-  echo "$key shown after about $(( $(ms "$t0") - look_ms )) ms"
+  shown=$(( $(ms "$t0") - look_ms ))
+  if [ "$step" -ge 9 ]; then
+    verdict=$([ "$shown" -le 1000 ] && echo ok || echo MISSED)
+    echo "$key (whole list) shown after about $shown ms (goal <= 1000 ms) $verdict"
+  else
+    echo "$key shown after about $shown ms"
+  fi
   import -window root "$shots/large-$key.png"
   sleep 0.5
 done

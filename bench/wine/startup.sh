@@ -3,7 +3,7 @@
 # of 10,000 entries, against our empty window program and against an empty
 # window with the program's platform set-up, all started the same way under the
 # same Wine in the same run. Not a test: it prints figures. Options go to
-# startup.py (--rounds N, --entries N, --parts, --warm-shell).
+# startup.py (--rounds N, --entries N, --large N, --parts, --cold-shell).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/build.sh" win >/dev/null

@@ -1,7 +1,7 @@
 // Any bytes as info.txt: the reader neither crashes nor hangs, gives entries
 // that a line can hold, agrees with a byte-at-a-time reading of the rules and
-// with itself when the bytes come in pieces, and what it read survives a save
-// and a load unchanged.
+// with itself when the bytes come in pieces, knows whether they are in the
+// written form, and what it read survives a save and a load unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,11 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(entries == ReadByteByByte(bytes));
 
+    // The file is in its written form exactly when a save would write it back
+    // byte for byte.
+    const std::string saved = SerializeInfoFile(entries);
+    InfoList list;
+    Check(ParseInfoFile(bytes, list) == (saved == bytes));
+
     // Read in pieces as a load does, split where the first byte says, into a
     // list that holds entries already.
     if (!bytes.empty()) {
         const std::size_t piece = 1 + static_cast<unsigned char>(bytes.front()) % 64;
-        std::vector<std::string> pieced(3, std::string(300, 'o'));
+        InfoList pieced(std::vector<std::string>(3, std::string(300, 'o')));
         InfoFileReader reader(pieced);
         for (std::size_t at = 0; at < bytes.size(); at += piece) {
             if (!reader.Feed(bytes.substr(at, piece), bytes.size())) {
@@ -68,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         reader.Finish();
-        Check(pieced == entries);
+        Check(pieced.Entries() == entries);
+        Check(reader.WrittenForm() == (saved == bytes));
     }
 
-    const std::string saved = SerializeInfoFile(entries);
     Check(ParseInfoFile(saved) == entries);
     Check(SerializeInfoFile(ParseInfoFile(saved)) == saved);
     return 0;

@@ -180,9 +180,10 @@ std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
     else
         text += "现在仍无法读取该文件。保存将以列表中的 " + list + " 条信息替换文件的全部内容";
     text += dropped ? "，这些行多出的部分将丢失。" : "。";
-    text += q.atQuit ? "\n\n退出前替换 info.txt 吗？\n是：替换后退出。\n否：退出，info.txt 保持原样。\n"
-                       "取消：返回列表。"
-                     : "\n\n替换 info.txt 吗？\n选择“否”则 info.txt 保持原样。";
+    text += q.atQuit
+                ? "\n\n退出前替换 info.txt 吗？\n是：替换后退出。\n否：退出，info.txt 保持原样。\n"
+                  "取消：返回列表。"
+                : "\n\n替换 info.txt 吗？\n选择“否”则 info.txt 保持原样。";
     return text;
 }
 

@@ -17,8 +17,9 @@
 #include "Graphics.h"
 #include "HotKey.h"
 #include "Image.h"
-#include "InfoFileGuard.h"
 #include "InfoEdit.h"
+#include "InfoFile.h"
+#include "InfoFileGuard.h"
 #include "InfoFileSystem.h"
 #include "InfoList.h"
 #include "InfoListCommands.h"
@@ -176,7 +177,9 @@ private:
     };
     void RunStep(void (TfrmMain::*step)(), std::vector<StartError>& errors,
                  std::optional<NoticeText> notice = std::nullopt);
-    void SaveList(SaveMoment moment);
+    // Closing writes info.txt only when that would change its bytes.
+    bool ListNeedsWriting() const;
+    SaveOutcome SaveList(SaveMoment moment);
     bool SaveListAtClose();
     ReplaceAnswer AskReplace(const ReplaceQuestion& question);
     PopupMenu* MenuOf(LangControl control, UINT& id);
@@ -218,6 +221,8 @@ private:
     // The entry the open in-place edit was opened on, and the text it showed then.
     std::optional<std::size_t> FEditedEntry;
     std::wstring FEditShown;
+    // What info.txt held at the last load or save, as the list's revision.
+    InfoFileSync FInfoSync;
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;

@@ -43,14 +43,21 @@ void TfrmMain::PMInfo_SaveClick() {
     SaveList(SaveMoment::Command);
 }
 
-void TfrmMain::SaveList(SaveMoment moment) {
-    FFileGuard.Save(FInfo, FFiles, FExeFolder, moment,
-                    [this](const ReplaceQuestion& q) { return AskReplace(q); });
+SaveOutcome TfrmMain::SaveList(SaveMoment moment) {
+    // Unknown until the save is through: a failed one may have changed the file.
+    FInfoSync.Lost();
+    const SaveOutcome outcome =
+        FFileGuard.Save(FInfo, FFiles, FExeFolder, moment,
+                        [this](const ReplaceQuestion& q) { return AskReplace(q); });
+    if (outcome == SaveOutcome::Saved)
+        FInfoSync.Saved(FInfo);
+    return outcome;
 }
 
 void TfrmMain::PMInfo_LoadClick() {
     if (!SettleEditBefore(InfoMenuItem::Load))
         return;
+    FInfoSync.Lost();
     InfoFileLoad load;
     try {
         load = LoadInfoFile(FInfo, FFiles, FExeFolder);
@@ -59,6 +66,7 @@ void TfrmMain::PMInfo_LoadClick() {
         ListChanged(FInfo.Count());
         throw;
     }
+    FInfoSync.Loaded(FInfo, load);
     FFileGuard.Loaded(load);
     ClearSelection();
     ListChanged(FInfo.Count());
@@ -70,6 +78,10 @@ void TfrmMain::InfoListMouseDown(const MouseEvent& e) {
     DWORD effect = 0;
     // Copy and move are offered; whatever the target does, the list stays.
     FDragInterface->StartDrag(DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+}
+
+bool TfrmMain::ListNeedsWriting() const {
+    return !FInfoSync.InSync(FInfo);
 }
 
 bool TfrmMain::InfoListHasFocus() const {
@@ -138,15 +150,8 @@ std::optional<std::size_t> TfrmMain::FirstSelected() const {
 }
 
 std::vector<std::size_t> TfrmMain::SelectedPositions() const {
-    std::vector<std::size_t> out;
-    const int count = InfoList.ItemCount();
-    // Up to the last selected row, not to the end of a long list.
-    const std::size_t wanted = SelectionCount();
-    out.reserve(wanted);
-    for (int i = InfoList.FirstSelected(); i >= 0 && i < count && out.size() < wanted; ++i)
-        if (InfoList.IsSelected(i))
-            out.push_back(static_cast<std::size_t>(i));
-    return out;
+    const std::vector<int> rows = InfoList.SelectedRows();
+    return {rows.begin(), rows.end()};
 }
 
 void TfrmMain::StartEdit(std::size_t position) {
@@ -169,5 +174,5 @@ std::optional<std::string> TfrmMain::FirstSelectedEntry() {
     const int first = InfoList.FirstSelected();
     if (first < 0 || static_cast<std::size_t>(first) >= FInfo.Count())
         return std::nullopt;
-    return FInfo.Text(static_cast<std::size_t>(first));
+    return std::string(FInfo.Text(static_cast<std::size_t>(first)));
 }

@@ -102,7 +102,9 @@ TfrmMain::TfrmMain(Application& app)
 
     InfoList.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     InfoList.SetEditLimit(static_cast<int>(kMaxEntryBytes));
-    InfoList.onGetItemText = [this](int i) { return FInfo.Text(static_cast<std::size_t>(i)); };
+    InfoList.onGetItemText = [this](int i) {
+        return std::string(FInfo.Text(static_cast<std::size_t>(i)));
+    };
     BindInfoListEdit();
     InfoList.onDoubleClick = [this] { InfoListDblClick(); };
     InfoList.onMouseDown = [this](const MouseEvent& e) { InfoListMouseDown(e); };
@@ -255,10 +257,11 @@ bool TfrmMain::FormClose() {
 
 // The list's save when the program quits; false when the user chose to stay.
 bool TfrmMain::SaveListAtClose() {
+    // A file that already holds the list is left alone: nothing can fail.
+    if (!ListNeedsWriting())
+        return true;
     try {
-        return FFileGuard.Save(FInfo, FFiles, FExeFolder, SaveMoment::Quit,
-                               [this](const ReplaceQuestion& q) { return AskReplace(q); }) !=
-               SaveOutcome::Cancelled;
+        return SaveList(SaveMoment::Quit) != SaveOutcome::Cancelled;
     } catch (const std::exception& e) {
         const std::wstring text =
             Utf8ToWide(ErrorBoxText(e.what()) + "\n\n" +
@@ -334,7 +337,8 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         if (m.wParam) {
             try {
                 AcceptEditBeforeClose();
-                SaveList(SaveMoment::SessionEnd);
+                if (ListNeedsWriting())
+                    SaveList(SaveMoment::SessionEnd);
                 WriteSettings();
             } catch (const std::exception&) {
                 // Nobody can be told while the session ends.

@@ -1,6 +1,6 @@
-// Program entry: OLE for the thread, the application object, the running-
-// instance test, the main window and the About box, the loop, and the end in
-// the reverse order.
+// Program entry: the running-instance test, the application object, the main
+// window and the About box, the loop, and the end in the reverse order. OLE
+// starts with the first drag (the main window's drag platform holds it).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,7 +12,6 @@
 #include "RunningInstance_win.h"
 #include "UfrmAbout.h"
 #include "UfrmMain.h"
-#include "dd.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything else, so a second start creates no window and writes
@@ -23,7 +22,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
-    OleSession ole;
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);

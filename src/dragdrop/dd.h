@@ -260,8 +260,33 @@ private:
 
 #ifdef _WIN32
 
+// OLE for the user-interface thread: OleInitialize(nullptr), and
+// OleUninitialize once at the end. ole32 is loaded by this object, not at the
+// program's start, so a session that starts when needed costs nothing until
+// the first drag. The result of the initialisation is not acted on: a failed
+// one makes the later DoDragDrop fail, which the caller ignores.
+class OleSession {
+public:
+    enum class Start { Now, WhenNeeded };
+    explicit OleSession(Start start = Start::Now);
+    ~OleSession();
+    OleSession(const OleSession&) = delete;
+    OleSession& operator=(const OleSession&) = delete;
+
+    // Starts OLE on this thread unless done already; the start's result.
+    HRESULT Ensure();
+    HRESULT InitResult() const { return FInitResult; }
+    // As the system's DoDragDrop, once OLE has started.
+    HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects, DWORD* effect);
+
+private:
+    HMODULE FModule = nullptr;
+    bool FStarted = false;
+    HRESULT FInitResult = E_FAIL;
+};
+
 // The real platform: GlobalAlloc and friends, MultiByteToWideChar(CP_ACP),
-// DoDragDrop.
+// DoDragDrop, with OLE started before the first drag.
 class TWinDragPlatform final : public IDragPlatform {
 public:
     HGLOBAL AllocGlobal(UINT flags, SIZE_T bytes) override;
@@ -271,23 +296,9 @@ public:
     int AnsiToUtf16(const char* text, int length, DDWideChar* out, int capacity) override;
     HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
                        DWORD* effect) override;
-};
-
-// OLE for the user-interface thread, from before the first window to after
-// the last: OleInitialize(nullptr) here, OleUninitialize once at the end.
-// The result of the initialisation is not acted on: a failed one makes the
-// later DoDragDrop fail, which the caller ignores.
-class OleSession {
-public:
-    OleSession();
-    ~OleSession();
-    OleSession(const OleSession&) = delete;
-    OleSession& operator=(const OleSession&) = delete;
-
-    HRESULT InitResult() const { return FInitResult; }
 
 private:
-    HRESULT FInitResult;
+    OleSession FOle{OleSession::Start::WhenNeeded};
 };
 
 #endif

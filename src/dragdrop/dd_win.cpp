@@ -23,11 +23,46 @@ int TWinDragPlatform::AnsiToUtf16(const char* text, int length, DDWideChar* out,
 
 HRESULT TWinDragPlatform::DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
                                      DWORD* effect) {
-    return ::DoDragDrop(data, source, allowedEffects, effect);
+    FOle.Ensure();
+    return FOle.DoDragDrop(data, source, allowedEffects, effect);
 }
 
-OleSession::OleSession() : FInitResult(::OleInitialize(nullptr)) {}
+namespace {
+
+template <typename F> F Entry(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)))
+                  : nullptr;
+}
+
+} // namespace
+
+OleSession::OleSession(Start start) {
+    if (start == Start::Now)
+        Ensure();
+}
+
+HRESULT OleSession::Ensure() {
+    if (FStarted)
+        return FInitResult;
+    FStarted = true;
+    FModule = ::LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (const auto initialize = Entry<HRESULT(WINAPI*)(LPVOID)>(FModule, "OleInitialize"))
+        FInitResult = initialize(nullptr);
+    return FInitResult;
+}
+
+HRESULT OleSession::DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
+                               DWORD* effect) {
+    using DragFunction = HRESULT(WINAPI*)(IDataObject*, IDropSource*, DWORD, DWORD*);
+    const auto drag = Entry<DragFunction>(FModule, "DoDragDrop");
+    return drag ? drag(data, source, allowedEffects, effect) : E_FAIL;
+}
 
 OleSession::~OleSession() {
-    ::OleUninitialize();
+    // A start that succeeded (S_FALSE included) is ended once.
+    if (FStarted && SUCCEEDED(FInitResult))
+        if (const auto uninitialize = Entry<void(WINAPI*)()>(FModule, "OleUninitialize"))
+            uninitialize();
+    if (FModule)
+        ::FreeLibrary(FModule);
 }

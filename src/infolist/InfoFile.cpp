@@ -2,8 +2,6 @@
 
 #include "InfoFileFormat.h"
 
-#include <algorithm>
-
 std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
     return exeFolder / kInfoFileName;
 }
@@ -11,15 +9,14 @@ std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder) {
 InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
                           const std::filesystem::path& exeFolder) {
     // Emptied before anything can fail, so a failed load never shows stale
-    // entries. The old entries' strings are refilled rather than freed and
-    // allocated again.
-    std::vector<std::string> entries = list.TakeEntries();
+    // entries. The list keeps its storage to be filled again.
+    list.Clear();
     const std::filesystem::path path = InfoFilePath(exeFolder);
     if (!files.IsFile(path)) {
         files.CreateEmpty(path);
-        return {};
+        return {}; // no bytes, as an empty list writes
     }
-    InfoFileReader reader(entries);
+    InfoFileReader reader(list);
     try {
         files.Read(path, [&reader](std::string_view chunk, std::uint64_t fileSize) {
             return reader.Feed(chunk, fileSize);
@@ -27,20 +24,18 @@ InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
     } catch (...) {
         // The lines read before the failure stay in the list.
         reader.Abandon();
-        list.Assign(std::move(entries));
         throw;
     }
     reader.Finish();
-    list.Assign(std::move(entries));
-    return {reader.DroppedBytes()};
+    return {reader.WrittenForm(), reader.DroppedBytes()};
 }
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder) {
+    // Entries are never longer than a line keeps: each writes its bytes and CR LF.
     std::uint64_t size = 0;
-    for (const std::string& entry : list.Entries()) {
-        size += std::min(entry.size(), kMaxEntryBytes) + 2;
-    }
-    InfoFileWriter writer(list.Entries());
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        size += list.Text(i).size() + 2;
+    InfoFileWriter writer(list);
     files.ReplaceContent(InfoFilePath(exeFolder), size, [&writer] { return writer.NextChunk(); });
 }

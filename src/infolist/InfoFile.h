@@ -2,7 +2,9 @@
 // Load and save of info.txt in the executable's folder. Both let a failure
 // pass to the caller as EInOutError; neither asks or reports anything.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "InfoFileSystem.h"
 #include "InfoList.h"
@@ -11,17 +13,36 @@ inline constexpr const char* kInfoFileName = "info.txt";
 
 std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder);
 
+// Empties the list first, then fills it from the file. A missing file is
+// created empty. After a failure the list holds the lines read before it.
 // What a load found beyond the entries.
 struct InfoFileLoad {
+    // The file holds exactly the bytes a save of the list would write.
+    bool writtenForm = true;
     // The file holds bytes the list does not (see InfoFileReader::DroppedBytes).
     bool bytesDropped = false;
 };
-
-// Empties the list first, then fills it from the file. A missing file is
-// created empty. After a failure the list holds the lines read before it.
 InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
                           const std::filesystem::path& exeFolder);
 
 // Replaces the file's content by the list's entries; the list is not changed.
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder);
+
+// Whether info.txt is known to hold what a save of the list would write, so
+// that closing can leave the file alone. Known after a load that found the
+// file in its written form or after a save; lost by any change of the list
+// and by a load or save that failed.
+class InfoFileSync {
+public:
+    void Loaded(const InfoList& list, const InfoFileLoad& load) noexcept {
+        savedRevision_ = load.writtenForm ? std::optional(list.Revision()) : std::nullopt;
+    }
+    void Saved(const InfoList& list) noexcept { savedRevision_ = list.Revision(); }
+    void Lost() noexcept { savedRevision_.reset(); }
+
+    bool InSync(const InfoList& list) const noexcept { return savedRevision_ == list.Revision(); }
+
+private:
+    std::optional<std::uint64_t> savedRevision_;
+};

@@ -1,7 +1,13 @@
 #include "InfoFileFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,8 +20,53 @@ const char* FindByte(const char* from, const char* end, char byte) noexcept {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-// The exact number of entries, so that the list is allocated once.
-std::size_t CountEntries(const char* p, const char* end) noexcept {
+// The first CR or 1A in [from, end), or end: both bytes in one pass, sixteen
+// or eight at a time, as a line's end and the data's end are what a load
+// looks for. (The C library's memchr finds one byte; in some runtimes it goes
+// byte by byte.)
+const char* FindLineEnd(const char* from, const char* end) noexcept {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i crs = _mm_set1_epi8(kCR);
+    const __m128i ends = _mm_set1_epi8(kEndOfData);
+    while (end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, crs), _mm_cmpeq_epi8(bytes, ends))));
+        if (found != 0) {
+            return from + std::countr_zero(found);
+        }
+        from += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        constexpr std::uint64_t kCRs = kOnes * static_cast<unsigned char>(kCR);
+        constexpr std::uint64_t kEnds = kOnes * static_cast<unsigned char>(kEndOfData);
+        while (end - from >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, from, sizeof word);
+            const std::uint64_t cr = word ^ kCRs;
+            const std::uint64_t eof = word ^ kEnds;
+            // A zero byte of either sets its high bit; a false one can only
+            // follow a true one, so the lowest set bit marks the first match.
+            const std::uint64_t found = (((cr - kOnes) & ~cr) | ((eof - kOnes) & ~eof)) & kHighBits;
+            if (found != 0) {
+                return from + std::countr_zero(found) / 8;
+            }
+            from += 8;
+        }
+    }
+    for (; from != end; ++from) {
+        if (*from == kCR || *from == kEndOfData) {
+            return from;
+        }
+    }
+    return end;
+}
+
+// The number of lines that start in [p, end).
+std::size_t CountLines(const char* p, const char* end) noexcept {
     std::size_t count = 0;
     while (p != end) {
         const char* cr = FindByte(p, end, kCR);
@@ -34,42 +85,46 @@ std::size_t CountEntries(const char* p, const char* end) noexcept {
 } // namespace
 
 std::vector<std::string> ParseInfoFile(std::string_view bytes) {
-    std::vector<std::string> entries;
-    ParseInfoFile(bytes, entries);
-    return entries;
+    InfoList list;
+    ParseInfoFile(bytes, list);
+    return list.Entries();
 }
 
-void ParseInfoFile(std::string_view bytes, std::vector<std::string>& entries) {
-    const char* const begin = bytes.data();
-    const std::size_t count =
-        CountEntries(begin, FindByte(begin, begin + bytes.size(), kEndOfData));
-    if (entries.size() > count) {
-        entries.resize(count);
-    }
-    entries.reserve(count);
-    InfoFileReader reader(entries);
-    reader.Feed(bytes);
+bool ParseInfoFile(std::string_view bytes, InfoList& list) {
+    InfoFileReader reader(list);
+    reader.Feed(bytes, bytes.size());
     reader.Finish();
+    return reader.WrittenForm();
 }
 
-InfoFileReader::InfoFileReader(std::vector<std::string>& entries) : entries_(entries) {
+InfoFileReader::InfoFileReader(InfoList& list) : list_(list) {
+    list_.Clear();
     partial_.reserve(kMaxEntryBytes);
-}
-
-void InfoFileReader::Emit(const char* bytes, std::size_t length) {
-    if (filled_ < entries_.size()) {
-        entries_[filled_].assign(bytes, length);
-    } else {
-        entries_.emplace_back(bytes, length);
-    }
-    ++filled_;
 }
 
 void InfoFileReader::KeepPartial(const char* bytes, std::size_t length) {
     const std::size_t room = kMaxEntryBytes - partial_.size();
-    dropped_ = dropped_ || length > room;
-    partial_.append(bytes, std::min(length, room));
+    if (length > room) {
+        writtenForm_ = false; // the line is cut
+        dropped_ = true;
+        length = room;
+    }
+    partial_.append(bytes, length);
     inLine_ = true;
+}
+
+void InfoFileReader::ReserveFor(const char* p, const char* end, std::uint64_t totalBytes) {
+    // Assume the rest looks like the first piece, with a little room. A file
+    // of n bytes holds at most n bytes of entries, and at most n + 1 entries.
+    const auto pieceBytes = static_cast<double>(end - p);
+    if (pieceBytes <= 0 || totalBytes > std::numeric_limits<std::size_t>::max() / 2) {
+        return;
+    }
+    const double perByte = static_cast<double>(CountLines(p, end)) / pieceBytes;
+    const auto estimate = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(perByte * 1.05 * static_cast<double>(totalBytes)) + 1,
+        totalBytes + 1);
+    list_.Reserve(static_cast<std::size_t>(estimate), static_cast<std::size_t>(totalBytes));
 }
 
 bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
@@ -84,81 +139,95 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         afterCR_ = false;
         if (*p == kLF) {
             ++p;
+        } else {
+            writtenForm_ = false; // a lone CR
         }
     }
-    if (const char* eof = FindByte(p, end, kEndOfData); eof != end) {
-        // A 1A as the very last byte is only the old end-of-file mark.
-        dropped_ = dropped_ || eof + 1 != end || totalBytes > fed_;
-        end = eof;
-        ended_ = true;
+    if (first && totalBytes != 0) {
+        ReserveFor(p, end, totalBytes);
     }
     while (p != end) {
-        const char* const cr = FindByte(p, end, kCR);
-        if (cr == end) {
+        const char* const stop = FindLineEnd(p, end);
+        if (stop == end) {
             // The line goes on in the next piece.
             KeepPartial(p, static_cast<std::size_t>(end - p));
             break;
         }
+        const bool endOfData = *stop == kEndOfData;
+        // The bytes before a 1A on its line still form an entry; a 1A at the
+        // start of a line gives none.
         if (inLine_) {
-            KeepPartial(p, static_cast<std::size_t>(cr - p));
-            Emit(partial_.data(), partial_.size());
+            KeepPartial(p, static_cast<std::size_t>(stop - p));
+            list_.Append(partial_);
             partial_.clear();
             inLine_ = false;
-        } else {
-            const auto length = static_cast<std::size_t>(cr - p);
-            dropped_ = dropped_ || length > kMaxEntryBytes;
-            Emit(p, std::min(length, kMaxEntryBytes));
+        } else if (!endOfData || stop != p) {
+            std::size_t length = static_cast<std::size_t>(stop - p);
+            if (length > kMaxEntryBytes) {
+                length = kMaxEntryBytes;
+                writtenForm_ = false;
+                dropped_ = true;
+            }
+            list_.Append({p, length});
         }
-        p = cr + 1;
+        if (endOfData) {
+            ended_ = true;
+            writtenForm_ = false; // nothing from the 1A on is read or written
+            // A 1A as the very last byte is only the old end-of-file mark.
+            dropped_ = dropped_ || stop + 1 != end || totalBytes > fed_;
+            break;
+        }
+        p = stop + 1;
         if (p == end) {
             // Whether an LF belongs to this line end shows in the next piece.
             afterCR_ = true;
         } else if (*p == kLF) {
             ++p;
+        } else {
+            writtenForm_ = false; // a lone CR
         }
     }
     if (ended_) {
         Finish();
-    } else if (first && totalBytes > fed_ && filled_ != 0) {
-        // Assume the rest looks like the first piece, with a little room, but
-        // never reserve more than twice the file's size: a first piece of
-        // empty lines must not reserve for a whole file of them.
-        const double perByte = static_cast<double>(filled_) / static_cast<double>(fed_);
-        const auto estimate =
-            static_cast<std::uint64_t>(perByte * 1.05 * static_cast<double>(totalBytes)) + 1;
-        const auto capped = std::min<std::uint64_t>(estimate, totalBytes * 2 / sizeof(std::string));
-        if (capped <= entries_.max_size() && entries_.capacity() < capped) {
-            entries_.reserve(static_cast<std::size_t>(capped));
-        }
     }
     return !ended_;
 }
 
 void InfoFileReader::Finish() {
     if (inLine_) {
-        Emit(partial_.data(), partial_.size());
+        list_.Append(partial_);
         partial_.clear();
         inLine_ = false;
+        writtenForm_ = false; // the last line had no line end
+    }
+    if (afterCR_) {
+        afterCR_ = false;
+        writtenForm_ = false; // the file ends with a lone CR
     }
     ended_ = true;
-    entries_.resize(filled_);
 }
 
 void InfoFileReader::Abandon() {
     partial_.clear();
     inLine_ = false;
+    afterCR_ = false;
     ended_ = true;
-    entries_.resize(filled_);
+    writtenForm_ = false;
 }
 
 std::string SerializeInfoFile(std::span<const std::string> entries) {
+    return SerializeInfoFile(InfoList(std::vector<std::string>(entries.begin(), entries.end())));
+}
+
+std::string SerializeInfoFile(const InfoList& list) {
     std::size_t total = 0;
-    for (const std::string& entry : entries) {
-        total += std::min(entry.size(), kMaxEntryBytes) + 2;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        total += std::min(list.Text(i).size(), kMaxEntryBytes) + 2;
     }
     std::string bytes(total, '\0');
     char* out = bytes.data();
-    for (const std::string& entry : entries) {
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const std::string_view entry = list.Text(i);
         const std::size_t length = std::min(entry.size(), kMaxEntryBytes);
         std::memcpy(out, entry.data(), length);
         out += length;
@@ -168,15 +237,16 @@ std::string SerializeInfoFile(std::span<const std::string> entries) {
     return bytes;
 }
 
-InfoFileWriter::InfoFileWriter(std::span<const std::string> entries, std::size_t chunkBytes)
-    : entries_(entries), buffer_(std::max(chunkBytes, kMinChunkBytes)) {}
+InfoFileWriter::InfoFileWriter(const InfoList& list, std::size_t chunkBytes)
+    : list_(list), buffer_(std::max(chunkBytes, kMinChunkBytes)) {}
 
 std::string_view InfoFileWriter::NextChunk() {
     char* const begin = buffer_.data();
     char* out = begin;
     char* const limit = begin + buffer_.size();
-    while (next_ < entries_.size()) {
-        const std::string& entry = entries_[next_];
+    const std::size_t count = list_.Count();
+    while (next_ < count) {
+        const std::string_view entry = list_.Text(next_);
         const std::size_t length = std::min(entry.size(), kMaxEntryBytes);
         if (static_cast<std::size_t>(limit - out) < length + 2) {
             break;

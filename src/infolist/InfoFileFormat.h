@@ -23,17 +23,19 @@
 #include "InfoList.h"
 
 std::vector<std::string> ParseInfoFile(std::string_view bytes);
-// The same into `entries`, whose strings are reused where they exist: a
-// reload of a large list then allocates next to nothing.
-void ParseInfoFile(std::string_view bytes, std::vector<std::string>& entries);
+// The same into `list`, replacing its content; its storage is reused, so a
+// reload of a large list allocates next to nothing. True when `bytes` are
+// exactly what a save of the entries read would write.
+bool ParseInfoFile(std::string_view bytes, InfoList& list);
+std::string SerializeInfoFile(const InfoList& list);
 std::string SerializeInfoFile(std::span<const std::string> entries);
 
 // The reading rules over content that arrives in pieces, split anywhere, so a
-// load never holds a copy of the whole file. Entries go into `entries`, whose
-// strings are reused where they exist.
+// load never holds a copy of the whole file. The entries replace the content
+// of `list`, whose storage is reused.
 class InfoFileReader {
 public:
-    explicit InfoFileReader(std::vector<std::string>& entries);
+    explicit InfoFileReader(InfoList& list);
 
     // Reads a piece. False once the data has ended (a 1A was met): the rest
     // need not be read. `totalBytes`, the file's size if known, lets the list
@@ -43,40 +45,44 @@ public:
     void Finish();
     // Reading failed: only the lines read to their end are kept.
     void Abandon();
+
+    // After Finish: the bytes read are exactly what a save of the entries
+    // would write (every line ends with CR LF, none was cut, no 1A). Then
+    // writing the list back would change nothing.
+    bool WrittenForm() const noexcept { return writtenForm_ && ended_; }
     // Bytes were read that no entry keeps: the rest of a line longer than
     // kMaxEntryBytes, or data after a 1A. Saving the entries would lose them.
     bool DroppedBytes() const noexcept { return dropped_; }
 
 private:
-    void Emit(const char* bytes, std::size_t length);
     void KeepPartial(const char* bytes, std::size_t length);
+    void ReserveFor(const char* p, const char* end, std::uint64_t totalBytes);
 
-    std::vector<std::string>& entries_;
-    std::size_t filled_ = 0;
+    InfoList& list_;
     std::uint64_t fed_ = 0;
     std::string partial_; // the start of a line that goes on in the next piece
     bool inLine_ = false;
     bool afterCR_ = false;
     bool ended_ = false;
+    bool writtenForm_ = true;
     bool dropped_ = false;
 };
 
 // The same bytes as SerializeInfoFile, handed out in pieces of at most
 // `chunkBytes` that end at a line end, so a save never holds a second copy of
-// a large list. The entries must outlive the writer and stay unchanged.
+// a large list. The list must outlive the writer and stay unchanged.
 class InfoFileWriter {
 public:
     static constexpr std::size_t kMinChunkBytes = kMaxEntryBytes + 2;
 
-    explicit InfoFileWriter(std::span<const std::string> entries,
-                            std::size_t chunkBytes = std::size_t{1} << 20);
+    explicit InfoFileWriter(const InfoList& list, std::size_t chunkBytes = std::size_t{1} << 20);
 
     // The next piece; empty once everything has been handed out. The piece
     // stays valid until the next call.
     std::string_view NextChunk();
 
 private:
-    std::span<const std::string> entries_;
+    const InfoList& list_;
     std::size_t next_ = 0;
     std::vector<char> buffer_;
 };

@@ -19,6 +19,13 @@ SaveOutcome InfoFileGuard::Save(const InfoList& list, IInfoFileSystem& files,
         const bool fileThere = files.IsFile(path);
         // Quitting with nothing in a list that was never read leaves the
         // file, whatever it is, without a question: there is nothing to keep.
+        // Ctrl+S is the user's own word to write what the list shows; only a
+        // list that misses entries of the file asks then too.
+        if (moment == SaveMoment::Command && *reason_ == ReplaceQuestion::Reason::BytesDropped) {
+            SaveInfoFile(list, files, exeFolder);
+            reason_.reset();
+            return SaveOutcome::Saved;
+        }
         if ((moment == SaveMoment::SessionEnd && fileThere) ||
             (moment != SaveMoment::Command && *reason_ == ReplaceQuestion::Reason::LoadFailed &&
              list.Empty())) {

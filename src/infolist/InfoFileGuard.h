@@ -3,7 +3,9 @@
 // holds: after a load that failed (the list then holds none or only some of
 // the file's entries), or one that read bytes no entry keeps (a line longer
 // than 255 bytes, data after a 1A), an existing info.txt is replaced only
-// with the user's consent. A save or a whole load ends that state.
+// with the user's consent. For the latter Ctrl+S is that consent: the
+// question comes when the program would save on its own, at quitting. A save
+// or a whole load ends that state.
 
 #include <cstddef>
 #include <filesystem>

@@ -1,37 +1,104 @@
 #include "InfoList.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
-namespace {
+void InfoList::ThrowOutOfRange(std::size_t position, std::size_t count) {
+    throw std::out_of_range("information list position " + std::to_string(position) +
+                            " out of range (count " + std::to_string(count) + ")");
+}
 
-void CheckPosition(std::size_t position, std::size_t count) {
-    if (position >= count) {
-        throw std::out_of_range("information list position " + std::to_string(position) +
-                                " out of range (count " + std::to_string(count) + ")");
+InfoList::InfoList(const std::vector<std::string>& entries) {
+    std::size_t bytes = 0;
+    for (const std::string& entry : entries) {
+        bytes += entry.size();
+    }
+    Reserve(entries.size(), bytes);
+    for (const std::string& entry : entries) {
+        Append(entry);
     }
 }
 
-} // namespace
-
-const std::string& InfoList::Text(std::size_t position) const {
-    CheckPosition(position, entries_.size());
-    return entries_[position];
+InfoList& InfoList::operator=(const InfoList& other) {
+    if (this != &other) {
+        bytes_ = other.bytes_;
+        ends_ = other.ends_;
+        revision_ = std::max(revision_, other.revision_) + 1;
+    }
+    return *this;
 }
 
-void InfoList::SetText(std::size_t position, std::string text) {
-    CheckPosition(position, entries_.size());
-    entries_[position] = std::move(text);
+InfoList& InfoList::operator=(InfoList&& other) noexcept {
+    if (this != &other) {
+        bytes_ = std::move(other.bytes_);
+        ends_ = std::move(other.ends_);
+        revision_ = std::max(revision_, other.revision_) + 1;
+        other.Clear();
+    }
+    return *this;
 }
 
-void InfoList::Insert(std::size_t position, std::string text) {
+void InfoList::Clear() noexcept {
+    bytes_.clear();
+    ends_.clear();
+    ++revision_;
+}
+
+void InfoList::Append(std::string_view text) {
+    // The end goes in first: if the bytes cannot follow, it is taken back.
+    ends_.push_back(bytes_.size() + text.size());
+    try {
+        bytes_.append(text);
+    } catch (...) {
+        ends_.pop_back();
+        throw;
+    }
+    ++revision_;
+}
+
+void InfoList::Reserve(std::size_t entries, std::size_t bytes) {
+    ends_.reserve(ends_.size() + entries);
+    bytes_.reserve(bytes_.size() + bytes);
+}
+
+void InfoList::ShiftEnds(std::size_t from, std::size_t delta) noexcept {
+    for (std::size_t i = from; i < ends_.size(); ++i) {
+        ends_[i] += delta;
+    }
+}
+
+void InfoList::SetText(std::size_t position, std::string_view text) {
+    CheckPosition(position, ends_.size());
+    const std::size_t begin = Begin(position);
+    const std::size_t length = ends_[position] - begin;
+    if (std::string_view(bytes_).substr(begin, length) == text) {
+        return; // the same bytes: nothing changed, the revision stays
+    }
+    // `text` may point into this list: replace copes with that.
+    bytes_.replace(begin, length, text.data(), text.size());
+    ShiftEnds(position, text.size() - length);
+    ++revision_;
+}
+
+void InfoList::Insert(std::size_t position, std::string_view text) {
     // Inserting at the end is allowed: that position exists after the insert.
-    CheckPosition(position, entries_.size() + 1);
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position), std::move(text));
+    CheckPosition(position, ends_.size() + 1);
+    const std::size_t begin = Begin(position);
+    ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(position), begin);
+    try {
+        bytes_.insert(begin, text.data(), text.size());
+    } catch (...) {
+        ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(position));
+        throw;
+    }
+    ShiftEnds(position, text.size());
+    ++revision_;
 }
 
 void InfoList::Delete(std::size_t position) {
-    CheckPosition(position, entries_.size());
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+    const std::size_t one[] = {position};
+    Delete(one);
 }
 
 void InfoList::Delete(std::span<const std::size_t> ascendingPositions) {
@@ -39,20 +106,42 @@ void InfoList::Delete(std::span<const std::size_t> ascendingPositions) {
         return;
     }
     for (std::size_t i = 0; i < ascendingPositions.size(); ++i) {
-        CheckPosition(ascendingPositions[i], entries_.size());
+        CheckPosition(ascendingPositions[i], ends_.size());
         if (i > 0 && ascendingPositions[i] <= ascendingPositions[i - 1]) {
             throw std::invalid_argument("positions to delete must be ascending and distinct");
         }
     }
-    // Checked first, so a bad position leaves the list as it was.
-    std::size_t write = ascendingPositions.front();
-    std::size_t next = 0;
-    for (std::size_t read = write; read < entries_.size(); ++read) {
-        if (next < ascendingPositions.size() && ascendingPositions[next] == read) {
-            ++next;
+    // Checked first, so a bad position leaves the list as it was. Each run of
+    // kept entries between two deleted ones moves as one block.
+    std::size_t writeEntry = ascendingPositions.front();
+    std::size_t writeByte = Begin(writeEntry);
+    char* const data = bytes_.data();
+    for (std::size_t k = 0; k < ascendingPositions.size(); ++k) {
+        const std::size_t runFirst = ascendingPositions[k] + 1;
+        const std::size_t runEnd =
+            k + 1 < ascendingPositions.size() ? ascendingPositions[k + 1] : ends_.size();
+        if (runFirst >= runEnd) {
             continue;
         }
-        entries_[write++] = std::move(entries_[read]);
+        const std::size_t runBegin = Begin(runFirst);
+        const std::size_t runBytes = ends_[runEnd - 1] - runBegin;
+        std::memmove(data + writeByte, data + runBegin, runBytes);
+        const std::size_t shift = writeByte - runBegin; // modulo: moves down
+        for (std::size_t read = runFirst; read < runEnd; ++read) {
+            ends_[writeEntry++] = ends_[read] + shift;
+        }
+        writeByte += runBytes;
     }
-    entries_.resize(write);
+    ends_.resize(writeEntry);
+    bytes_.resize(writeByte);
+    ++revision_;
+}
+
+std::vector<std::string> InfoList::Entries() const {
+    std::vector<std::string> entries;
+    entries.reserve(ends_.size());
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+        entries.emplace_back(Text(i));
+    }
+    return entries;
 }

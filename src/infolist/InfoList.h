@@ -2,12 +2,17 @@
 // The information list: the program's data, shown row for row by the list
 // view. Entries are bytes in the system's ANSI code page and are never
 // converted; order is kept, duplicates are allowed, nothing is sorted.
+//
+// The entries' bytes lie one after another in one buffer, in list order,
+// with the end of each entry beside it: a load is one pass that appends,
+// a whole list costs two allocations, and emptying it frees nothing entry
+// by entry. An edit in the middle moves the bytes behind it once.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // What info.txt keeps of an entry, and so the most that an in-place edit
@@ -17,32 +22,64 @@ constexpr std::size_t kMaxEntryBytes = 255;
 class InfoList {
 public:
     InfoList() = default;
-    explicit InfoList(std::vector<std::string> entries) : entries_(std::move(entries)) {}
+    explicit InfoList(const std::vector<std::string>& entries);
+    InfoList(const InfoList&) = default;
+    InfoList(InfoList&&) noexcept = default;
+    // An assigned list has a revision of its own, unlike any it had before.
+    InfoList& operator=(const InfoList& other);
+    InfoList& operator=(InfoList&& other) noexcept;
+    ~InfoList() = default;
 
-    void Clear() noexcept { entries_.clear(); }
-    void Append(std::string text) { entries_.push_back(std::move(text)); }
-    // Replaces the whole content at once (a load hands over what it read).
-    void Assign(std::vector<std::string> entries) noexcept { entries_ = std::move(entries); }
-    // Empties the list and hands over its storage, to be refilled and assigned back.
-    std::vector<std::string> TakeEntries() noexcept { return std::exchange(entries_, {}); }
+    // Keeps the storage for the next content (a reload fills it again).
+    void Clear() noexcept;
+    void Append(std::string_view text);
+    // Room for `entries` more entries of `bytes` bytes in all, so a load of a
+    // known size allocates once.
+    void Reserve(std::size_t entries, std::size_t bytes);
 
-    std::size_t Count() const noexcept { return entries_.size(); }
-    bool Empty() const noexcept { return entries_.empty(); }
+    std::size_t Count() const noexcept { return ends_.size(); }
+    bool Empty() const noexcept { return ends_.empty(); }
 
     // Positions are checked: a position past the end throws std::out_of_range.
-    const std::string& Text(std::size_t position) const;
-    void SetText(std::size_t position, std::string text);
+    // The text stays valid until the list next changes.
+    std::string_view Text(std::size_t position) const {
+        CheckPosition(position, ends_.size());
+        const std::size_t begin = Begin(position);
+        return {bytes_.data() + begin, ends_[position] - begin};
+    }
+    void SetText(std::size_t position, std::string_view text);
     // The entry at `position` and every one after it move down one place.
-    void Insert(std::size_t position, std::string text);
+    void Insert(std::size_t position, std::string_view text);
     void Delete(std::size_t position);
     // Removes the entries at the given positions, ascending and distinct, in
     // one pass; the others keep their order and close up.
     void Delete(std::span<const std::size_t> ascendingPositions);
 
-    const std::vector<std::string>& Entries() const noexcept { return entries_; }
+    // A copy of every entry (for tests and small lists).
+    std::vector<std::string> Entries() const;
 
-    friend bool operator==(const InfoList&, const InfoList&) = default;
+    // Changes whenever the content may have changed, never otherwise: equal
+    // revisions of one list mean the same entries.
+    std::uint64_t Revision() const noexcept { return revision_; }
+
+    friend bool operator==(const InfoList& a, const InfoList& b) noexcept {
+        return a.ends_ == b.ends_ && a.bytes_ == b.bytes_;
+    }
 
 private:
-    std::vector<std::string> entries_;
+    [[noreturn]] static void ThrowOutOfRange(std::size_t position, std::size_t count);
+    static void CheckPosition(std::size_t position, std::size_t count) {
+        if (position >= count) {
+            ThrowOutOfRange(position, count);
+        }
+    }
+    std::size_t Begin(std::size_t position) const noexcept {
+        return position == 0 ? 0 : ends_[position - 1];
+    }
+    // Adds `delta` (modulo the size type) to the ends from `from` on.
+    void ShiftEnds(std::size_t from, std::size_t delta) noexcept;
+
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    std::uint64_t revision_ = 0;
 };

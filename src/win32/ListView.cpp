@@ -10,6 +10,26 @@
 
 namespace {
 
+// More selected rows than this are dropped at once rather than row by row.
+constexpr int kManyRows = 1000;
+
+bool IsNavigationKey(WPARAM key) {
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_SPACE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 DWORD StyleFor(const ListViewOptions& o) {
     DWORD s = WS_TABSTOP | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER;
     if (o.showSelectionAlways)
@@ -135,6 +155,29 @@ int ListView::FirstSelected() const {
     return -1;
 }
 
+std::vector<int> ListView::SelectedRows() const {
+    std::vector<int> rows;
+    const int count = SelectedCount();
+    const int first = FirstSelected();
+    if (count <= 0 || first < 0)
+        return rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    // One block when the count's last row is selected and none after it: the
+    // list view searches on its own, without a message per row.
+    const int last = first + count - 1;
+    if (IsSelected(last) &&
+        SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(last), LVNI_SELECTED) < 0) {
+        for (int i = first; i <= last; ++i)
+            rows.push_back(i);
+        return rows;
+    }
+    const int items = ItemCount();
+    for (int i = first; i < items && static_cast<int>(rows.size()) < count; ++i)
+        if (IsSelected(i))
+            rows.push_back(i);
+    return rows;
+}
+
 bool ListView::IsSelected(int index) const {
     if (const HWND hwnd = Handle())
         return SendMessageW(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) != 0;
@@ -152,7 +195,36 @@ void ListView::SetSelected(int index, bool selected) {
 }
 
 void ListView::ClearSelection() {
-    SetSelected(-1, false);
+    const HWND hwnd = Handle();
+    if (!hwnd || SelectedCount() <= kManyRows) {
+        SetSelected(-1, false);
+        return;
+    }
+    // A virtual list forgets the selection of rows it no longer has: no rows,
+    // then the same rows again, drops any selection at once. The view stays
+    // where it was.
+    const auto top = static_cast<int>(SendMessageW(hwnd, LVM_GETTOPINDEX, 0, 0));
+    const auto perPage = static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0));
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd, LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
+    SendMessageW(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), LVSICF_NOSCROLL);
+    if (SelectedCount() != 0) // a list view that keeps it: row by row after all
+        SetSelected(-1, false);
+    if (itemCount_ > 0)
+        SendMessageW(hwnd, LVM_ENSUREVISIBLE,
+                     static_cast<WPARAM>(std::min(top + std::max(perPage, 1) - 1, itemCount_ - 1)),
+                     FALSE);
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT ListView::HeldDrawing(WindowMessage& m) {
+    const HWND hwnd = Handle();
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    const LRESULT result = DefaultHandling(m);
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE); // the whole list, drawn once
+    return result;
 }
 
 void ListView::SetFocusedItem(int index) {
@@ -232,7 +304,11 @@ bool ListView::OnMessage(WindowMessage& m) {
         // The list applies the press to its selection first (and may run its
         // own drag-detection loop); the handler sees the result.
         const MouseEvent e = MouseEventOf(m.msg, m.wParam, m.lParam);
-        m.result = DefaultHandling(m);
+        // A press with Shift may select any number of rows, one without may
+        // drop a large selection; the drawing is held only then, as the list
+        // view may run its drag-detection loop meanwhile.
+        const bool many = (m.wParam & MK_SHIFT) != 0 || SelectedCount() > kManyRows;
+        m.result = many ? HeldDrawing(m) : DefaultHandling(m);
         if (onMouseDown)
             onMouseDown(e);
         return true;
@@ -245,7 +321,13 @@ bool ListView::OnMessage(WindowMessage& m) {
     case WM_KEYUP:
         return onKeyUp && onKeyUp(static_cast<UINT>(m.wParam));
     case WM_KEYDOWN:
-        return onKeyDown && onKeyDown(static_cast<UINT>(m.wParam));
+        if (onKeyDown && onKeyDown(static_cast<UINT>(m.wParam)))
+            return true;
+        // A movement key can select or drop any number of rows.
+        if (!IsNavigationKey(m.wParam))
+            return false;
+        m.result = HeldDrawing(m);
+        return true;
     case WM_COMMAND:
         // The field's text changed: typing and pasting are held to the limit
         // before they arrive, this catches the rest (an input method).

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Control.h"
 #include "InPlaceEdit.h"
@@ -42,6 +43,8 @@ public:
 
     int SelectedCount() const;
     int FirstSelected() const; // -1 when none is selected
+    // Every selected row, ascending; one block costs no call per row.
+    std::vector<int> SelectedRows() const;
     bool IsSelected(int index) const;
     void SetSelected(int index, bool selected);
     void ClearSelection();
@@ -103,6 +106,10 @@ protected:
 
 private:
     void FitColumn();
+    // Runs the list view's own handling with its drawing held: otherwise it
+    // invalidates every row whose selection changes, one by one (a minute
+    // for a million rows under Wine), instead of drawing once at the end.
+    LRESULT HeldDrawing(WindowMessage& m);
     Point ContextMenuPoint(LPARAM lParam) const;
 
     ListViewOptions options_;

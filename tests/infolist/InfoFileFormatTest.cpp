@@ -112,33 +112,33 @@ TEST(InfoFileReaderTest, AnySplitGivesTheSameEntries) {
     for (const ReadCase& c : ReadCases()) {
         SCOPED_TRACE(c.name);
         for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
-            Entries entries;
-            InfoFileReader reader(entries);
+            InfoList list;
+            InfoFileReader reader(list);
             // The file's size lets the first piece estimate the list's size.
             const std::string_view bytes = c.bytes;
             if (reader.Feed(bytes.substr(0, split), bytes.size())) {
                 reader.Feed(bytes.substr(split), bytes.size());
             }
             reader.Finish();
-            EXPECT_EQ(entries, c.entries) << "split at " << split;
+            EXPECT_EQ(list.Entries(), c.entries) << "split at " << split;
         }
-        Entries entries(3, "old");
-        InfoFileReader reader(entries);
+        InfoList list(Entries(3, "old"));
+        InfoFileReader reader(list);
         for (const char byte : c.bytes) {
             reader.Feed(std::string_view(&byte, 1));
         }
         reader.Finish();
-        EXPECT_EQ(entries, c.entries) << "byte by byte";
+        EXPECT_EQ(list.Entries(), c.entries) << "byte by byte";
     }
 }
 
 TEST(InfoFileReaderTest, AbandonKeepsOnlyLinesReadToTheirEnd) {
-    Entries entries;
-    InfoFileReader reader(entries);
+    InfoList list;
+    InfoFileReader reader(list);
     reader.Feed("one\r\ntwo\r");
     reader.Feed("\nthr");
     reader.Abandon();
-    EXPECT_EQ(entries, (Entries{"one", "two"}));
+    EXPECT_EQ(list.Entries(), (Entries{"one", "two"}));
 }
 
 // The pieces a save writes add up to the same bytes, each piece ending at a
@@ -155,7 +155,8 @@ TEST(InfoFileWriterTest, ChunksAddUpToTheSerializedBytes) {
              {std::size_t{0}, InfoFileWriter::kMinChunkBytes, std::size_t{300}, std::size_t{4096},
               std::size_t{1} << 20}) {
             SCOPED_TRACE(testing::Message() << entries.size() << " entries, chunk " << chunkBytes);
-            InfoFileWriter writer(entries, chunkBytes);
+            const InfoList list(entries);
+            InfoFileWriter writer(list, chunkBytes);
             std::string joined;
             for (std::string_view chunk = writer.NextChunk(); !chunk.empty();
                  chunk = writer.NextChunk()) {
@@ -185,11 +186,65 @@ TEST(InfoFileReuse, ParsingIntoAnOldListGivesTheSameEntries) {
     for (const ReadCase& c : ReadCases()) {
         SCOPED_TRACE(c.name);
         for (const Entries& old : {Entries{}, Entries{"x"}, Entries(50, std::string(300, 'o'))}) {
-            Entries entries = old;
-            ParseInfoFile(c.bytes, entries);
-            EXPECT_EQ(entries, c.entries);
+            InfoList list(old);
+            ParseInfoFile(c.bytes, list);
+            EXPECT_EQ(list.Entries(), c.entries);
         }
     }
+}
+
+// Line ends and the end of data are searched for several bytes at a time:
+// each must be found at every offset, also next to bytes that differ from
+// them by one bit or come just below or above them.
+TEST(InfoFileReaderTest, FindsLineEndsAndEndOfDataAtEveryOffset) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE(at);
+        const std::string before(at, '\x0C');
+        EXPECT_EQ(ParseInfoFile(before + "\r\x0E\x1B\x19\x8D"),
+                  (Entries{before, "\x0E\x1B\x19\x8D"}));
+        EXPECT_EQ(ParseInfoFile(before + "\x1A\r\n"), before.empty() ? Entries{} : Entries{before});
+        EXPECT_EQ(ParseInfoFile(std::string(at, '\x9A') + "\x1A"),
+                  at == 0 ? Entries{} : Entries{std::string(at, '\x9A')});
+    }
+}
+
+// Closing leaves the file alone only when a save would write its very bytes.
+TEST(InfoFileReaderTest, KnowsWhetherTheFileIsInItsWrittenForm) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"a\r\n\r\nb\r\n", true},
+        {"a\nb\r\n", true}, // an LF inside an entry is written back as it is
+        {"a\r\n\nb\r\n", true},
+        {k255 + "\r\n", true},
+        {"a\r\nb", false},    // no final line end
+        {"a\r", false},       // a final lone CR
+        {"a\rb\r\n", false},  // a lone CR
+        {"a\r\x1A", false},   // a lone CR before the end of data
+        {"a\r\n\x1A", false}, // an end-of-data byte
+        {"\x1A", false},
+        {k300 + "\r\n", false}, // a cut line
+        {std::string(254, 'x') + "yz\r\n", false},
+    };
+    for (const auto& [bytes, written] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 12)));
+        InfoList list;
+        EXPECT_EQ(ParseInfoFile(bytes, list), written);
+        EXPECT_EQ(SerializeInfoFile(list) == bytes, written);
+        for (std::size_t split = 1; split < bytes.size(); ++split) {
+            InfoFileReader reader(list);
+            const std::string_view view = bytes;
+            if (reader.Feed(view.substr(0, split), view.size())) {
+                reader.Feed(view.substr(split));
+            }
+            reader.Finish();
+            EXPECT_EQ(reader.WrittenForm(), written) << "split at " << split;
+        }
+    }
+    InfoList list;
+    InfoFileReader reader(list);
+    reader.Feed("a\r\n");
+    reader.Abandon();
+    EXPECT_FALSE(reader.WrittenForm());
 }
 
 TEST(InfoFileRoundTrip, EntriesUpTo255BytesSurvive) {

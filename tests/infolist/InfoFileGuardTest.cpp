@@ -72,6 +72,13 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
          {},
          O::Kept},
         {"dropped bytes, keep", Before::DroppedLoad, true, false, M::Quit, A::Keep, O::Kept},
+        {"dropped bytes, Ctrl+S writes unasked",
+         Before::DroppedLoad,
+         true,
+         false,
+         M::Command,
+         {},
+         O::Saved},
         {"dropped bytes, empty list at quit still asks", Before::DroppedLoad, true, true, M::Quit,
          A::Replace, O::Saved},
         {"a later whole load ends it",
@@ -106,7 +113,7 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
             guard.LoadFailed();
             break;
         case Before::DroppedLoad:
-            guard.Loaded({true});
+            guard.Loaded({.writtenForm = false, .bytesDropped = true});
             break;
         case Before::FailedThenWholeLoad:
             guard.LoadFailed();

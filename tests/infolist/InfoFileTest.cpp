@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeInfoFileSystem.h"
+#include "InfoFileFormat.h"
 
 namespace {
 
@@ -122,6 +123,65 @@ TEST_F(InfoFileTest, SaveThenLoadGivesTheSameListAndSavingTwiceTheSameFile) {
     list.Append("unsaved change");
     LoadInfoFile(list, files, kExeFolder);
     EXPECT_EQ(list, saved);
+}
+
+// Closing writes only when the file would change: the load says whether the
+// file was in its written form, and any change of the list since the last
+// load or save counts.
+TEST_F(InfoFileTest, SyncKnowsWhenTheFileHoldsWhatASaveWouldWrite) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file; // none: missing
+        bool writtenForm;
+    };
+    const Case cases[] = {
+        {"written form", "a\r\n\r\nb\r\n", true},
+        {"missing, created empty", std::nullopt, true},
+        {"empty", "", true},
+        {"no final line end", "a\r\nb", false},
+        {"lone CR", "a\rb\r\n", false},
+        {"end-of-data byte", "a\r\n\x1A", false},
+        {"cut line", std::string(256, 'c') + "\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.files.erase(kInfoPath);
+        if (c.file) {
+            files.files[kInfoPath] = *c.file;
+        }
+        InfoFileSync sync;
+        EXPECT_FALSE(sync.InSync(list));
+        sync.Loaded(list, LoadInfoFile(list, files, kExeFolder));
+        EXPECT_EQ(sync.InSync(list), c.writtenForm);
+        EXPECT_EQ(SerializeInfoFile(list) == files.files[kInfoPath], c.writtenForm);
+
+        SaveInfoFile(list, files, kExeFolder);
+        sync.Saved(list);
+        EXPECT_TRUE(sync.InSync(list));
+        list.Insert(0, "x");
+        list.Delete(std::size_t{0});
+        EXPECT_FALSE(sync.InSync(list)) << "a change, even one undone, counts";
+        sync.Saved(list);
+        list = InfoList(list.Entries());
+        EXPECT_FALSE(sync.InSync(list)) << "an assigned list is another content";
+        sync.Lost();
+        EXPECT_FALSE(sync.InSync(list));
+    }
+}
+
+TEST_F(InfoFileTest, FailedReadIsNeverInTheWrittenForm) {
+    files.files[kInfoPath] = "a\r\nb\r\nc\r\n";
+    files.readPieceBytes = 3;
+    files.readFailure = 112;
+    files.failAfterPieces = 1;
+    InfoFileSync sync;
+    try {
+        sync.Loaded(list, LoadInfoFile(list, files, kExeFolder));
+    } catch (const EInOutError&) {
+        sync.Lost();
+    }
+    EXPECT_FALSE(sync.InSync(list));
+    EXPECT_EQ(list, InfoList({"a"}));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -370,4 +372,57 @@ TEST_F(ListViewTest, TypedLettersAskTheModelAsAnsiAndSelectWhatItFinds) {
     EXPECT_EQ(asked[1].ansiText, "c\xE9");
     EXPECT_EQ(list.FirstSelected(), 1);
     EXPECT_EQ(list.SelectedCount(), 1);
+}
+
+// Many selected rows take other paths than a few: a block read at once, a
+// selection dropped through the item count, a key handled with the drawing
+// held. Each must give what the row-by-row way gives.
+TEST_F(ListViewTest, ManySelectedRowsReadDropAndExtendAsFewDo) {
+    constexpr int kRows = 5000;
+    entries.assign(kRows, "row");
+    list.SetItemCount(kRows);
+    form.Handle();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> blocks; // [first, last]
+    };
+    const Case cases[] = {
+        {"one row", {{7, 7}}},
+        {"one large block", {{10, 4009}}},
+        {"block to the end", {{3000, kRows - 1}}},
+        {"two blocks", {{0, 1999}, {2001, 2500}}},
+        {"block and a row after it", {{100, 2099}, {4000, 4000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> expected;
+        for (const auto& [first, last] : c.blocks)
+            for (int i = first; i <= last; ++i) {
+                list.SetSelected(i, true);
+                expected.push_back(i);
+            }
+        EXPECT_EQ(list.SelectedRows(), expected);
+        SendMessageW(list.Handle(), LVM_ENSUREVISIBLE, 2500, FALSE);
+        const auto top = SendMessageW(list.Handle(), LVM_GETTOPINDEX, 0, 0);
+        list.ClearSelection();
+        EXPECT_EQ(list.SelectedCount(), 0);
+        EXPECT_TRUE(list.SelectedRows().empty());
+        EXPECT_EQ(list.ItemCount(), kRows);
+        EXPECT_EQ(SendMessageW(list.Handle(), LVM_GETTOPINDEX, 0, 0), top) << "the view stays";
+    }
+
+    // Shift+End from the first row selects every row, with the drawing held.
+    list.SetFocusedItem(0);
+    list.SetSelected(0, true);
+    SendMessageW(list.Handle(), LVM_SETSELECTIONMARK, 0, 0);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(list.Handle(), WM_KEYDOWN, VK_END, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(list.SelectedCount(), kRows);
+    EXPECT_EQ(list.SelectedRows().size(), static_cast<std::size_t>(kRows));
+    EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE, 0) << "drawing is on again";
 }

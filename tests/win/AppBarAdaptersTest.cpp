@@ -119,9 +119,11 @@ TEST(SystemInfo, AnswersFromTheRealSystem) {
     EXPECT_FALSE(system.DragFullWindows());
     SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, saved, nullptr, 0);
 
+    // Wine's tick count moves in steps of its own: a longer wait keeps the
+    // check from meeting one step.
     const std::uint32_t t = system.TickCount();
-    Sleep(20);
-    EXPECT_GE(system.TickCount() - t, 10u);
+    Sleep(100);
+    EXPECT_GE(system.TickCount() - t, 50u);
     EXPECT_EQ(system.KeyState(VK_SHIFT) & 0x8000, 0);
 }
 

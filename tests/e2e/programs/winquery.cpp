@@ -64,13 +64,15 @@ std::string Hex(const void* data, size_t size) {
     return out;
 }
 
-// Asked of the window itself: for a control of another process GetWindowText
-// may answer the text it was created with, not what was typed or pasted since.
+// A top-level window's caption is kept by the window system; a control of
+// another process is asked itself, or GetWindowText may answer the text it
+// was created with, not what was typed or pasted since.
 std::string WindowText(HWND w) {
     wchar_t buf[1024];
     DWORD_PTR n = 0;
-    if (!SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
-                             2000, &n))
+    const bool control = (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) != 0;
+    if (!control || !SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf),
+                                         SMTO_ABORTIFHUNG, 500, &n))
         n = static_cast<DWORD_PTR>(std::max(GetWindowTextW(w, buf, 1024), 0));
     return Utf8(std::wstring(buf, static_cast<size_t>(n)));
 }

@@ -10,11 +10,11 @@ HWND Hwnd(IForegroundWindows::WindowRef w) {
     return reinterpret_cast<HWND>(w);
 }
 
-INPUT Key(WORD vk, bool up) {
+INPUT Key(WORD vk, bool up, DWORD flags = 0) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
     return in;
 }
 
@@ -62,6 +62,14 @@ static void WaitForFocusIn(HWND target) {
 
 void Win32ForegroundWindows::SendPaste() {
     WaitForFocusIn(Hwnd(activated_));
-    INPUT keys[] = {Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)};
+    // The hot key took the foreground from that window while its modifiers
+    // were down, so their releases came to us: its thread may still count
+    // them as held (seen under Wine until the thread takes input again), and
+    // Ctrl+Alt+V types nothing. Alt and Shift are let go inside the Ctrl
+    // hold, where a release cannot open the window's menu.
+    INPUT keys[] = {
+        Key(VK_CONTROL, false), Key(VK_LMENU, true),  Key(VK_RMENU, true, KEYEVENTF_EXTENDEDKEY),
+        Key(VK_LSHIFT, true),   Key(VK_RSHIFT, true), Key('V', false),
+        Key('V', true),         Key(VK_CONTROL, true)};
     SendInput(static_cast<UINT>(std::size(keys)), keys, sizeof(INPUT));
 }

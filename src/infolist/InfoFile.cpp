@@ -33,9 +33,7 @@ InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder) {
     // Entries are never longer than a line keeps: each writes its bytes and CR LF.
-    std::uint64_t size = 0;
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        size += list.Text(i).size() + 2;
+    const std::uint64_t size = std::uint64_t{list.Bytes()} + 2 * std::uint64_t{list.Count()};
     InfoFileWriter writer(list);
     files.ReplaceContent(InfoFilePath(exeFolder), size, [&writer] { return writer.NextChunk(); });
 }

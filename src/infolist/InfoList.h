@@ -39,6 +39,8 @@ public:
 
     std::size_t Count() const noexcept { return ends_.size(); }
     bool Empty() const noexcept { return ends_.empty(); }
+    // The bytes of all entries together.
+    std::size_t Bytes() const noexcept { return ends_.empty() ? 0 : ends_.back(); }
 
     // Positions are checked: a position past the end throws std::out_of_range.
     // The text stays valid until the list next changes.

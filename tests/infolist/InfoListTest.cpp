@@ -138,6 +138,10 @@ TEST(InfoListStorage, AgreesWithSeparateStringsThroughEveryChange) {
             break;
         }
         ASSERT_EQ(list.Entries(), model) << "round " << round;
+        std::size_t bytes = 0;
+        for (const std::string& entry : model)
+            bytes += entry.size();
+        ASSERT_EQ(list.Bytes(), bytes) << "round " << round;
     }
 }
 

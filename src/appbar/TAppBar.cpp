@@ -525,10 +525,7 @@ void TAppBar::OnExitSizeMove() {
     }
     if (n == abeFloat) {
         if (m_rec.Edge == abeFloat) {
-            m_rec.FloatLeft = r.Left;
-            m_rec.FloatTop = r.Top;
-            m_rec.FloatRight = r.Right;
-            m_rec.FloatBottom = r.Bottom;
+            SetFloatRect(r);
         } else {
             std::int32_t w = WidthOf(r);
             std::int32_t h = HeightOf(r);
@@ -578,10 +575,7 @@ void TAppBar::DpiChanged(int oldDpi, int newDpi, const Rect& suggested) {
         return;
     }
     if (m_rec.Edge == abeFloat) {
-        m_rec.FloatLeft = suggested.Left;
-        m_rec.FloatTop = suggested.Top;
-        m_rec.FloatRight = suggested.Right;
-        m_rec.FloatBottom = suggested.Bottom;
+        SetFloatRect(suggested);
     } else {
         // The floating size, for when the bar floats again at this scale.
         const std::int32_t w = Sub32(m_rec.FloatRight, m_rec.FloatLeft);
@@ -600,10 +594,7 @@ void TAppBar::OnCreate() {
     // The window keeps the bounds it was created with: they become the floating
     // rectangle, so the first placement never asks for a negative size.
     const Rect bounds = m_ports.window.WindowRect();
-    m_rec.FloatLeft = bounds.Left;
-    m_rec.FloatTop = bounds.Top;
-    m_rec.FloatRight = bounds.Right;
-    m_rec.FloatBottom = bounds.Bottom;
+    SetFloatRect(bounds);
     AppBarMessage(abm::New, kNoEdge, 0, nullptr);
     ReapplyEdge();
     m_ports.window.PostMessage(wm::EnterSizeMove, 0, 0);

@@ -160,6 +160,12 @@ protected:
     IAppBarWindow& Window() const { return m_ports.window; }
 
 private:
+    void SetFloatRect(const Rect& r) noexcept {
+        m_rec.FloatLeft = r.Left;
+        m_rec.FloatTop = r.Top;
+        m_rec.FloatRight = r.Right;
+        m_rec.FloatBottom = r.Bottom;
+    }
     int Metric(int index) const { return m_ports.system.GetSystemMetrics(index); }
     Point MessagePos() const;
 

@@ -276,7 +276,7 @@ public:
     // Starts OLE on this thread unless done already; the start's result.
     HRESULT Ensure();
     HRESULT InitResult() const { return FInitResult; }
-    // As the system's DoDragDrop, once OLE has started.
+    // As the system's DoDragDrop; starts OLE first if needed.
     HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects, DWORD* effect);
 
 private:

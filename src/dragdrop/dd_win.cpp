@@ -23,7 +23,6 @@ int TWinDragPlatform::AnsiToUtf16(const char* text, int length, DDWideChar* out,
 
 HRESULT TWinDragPlatform::DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
                                      DWORD* effect) {
-    FOle.Ensure();
     return FOle.DoDragDrop(data, source, allowedEffects, effect);
 }
 
@@ -53,6 +52,7 @@ HRESULT OleSession::Ensure() {
 
 HRESULT OleSession::DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
                                DWORD* effect) {
+    Ensure();
     using DragFunction = HRESULT(WINAPI*)(IDataObject*, IDropSource*, DWORD, DWORD*);
     const auto drag = Entry<DragFunction>(FModule, "DoDragDrop");
     return drag ? drag(data, source, allowedEffects, effect) : E_FAIL;

@@ -14,7 +14,6 @@ public:
     HotKey& operator=(const HotKey&) = delete;
 
     bool Registered() const { return registered_; }
-    int Id() const { return id_; }
 
 private:
     HWND window_;

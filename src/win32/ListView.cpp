@@ -211,9 +211,7 @@ void ListView::ClearSelection() {
     if (SelectedCount() != 0) // a list view that keeps it: row by row after all
         SetSelected(-1, false);
     if (itemCount_ > 0)
-        SendMessageW(hwnd, LVM_ENSUREVISIBLE,
-                     static_cast<WPARAM>(std::min(top + std::max(perPage, 1) - 1, itemCount_ - 1)),
-                     FALSE);
+        EnsureVisible(std::min(top + std::max(perPage, 1) - 1, itemCount_ - 1));
     SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd, nullptr, TRUE);
 }

@@ -38,9 +38,6 @@ void TfrmMain::SetUpKeyboardFirst() {
     InfoList.onFindItem = [this](const ListView::FindRequest& r) { return InfoListFindItem(r); };
     InfoList.onKeyDown = [this](UINT vk) { return InfoListKey(vk); };
     InfoList.onKeyUp = [this](UINT vk) { return InfoListKeyUp(vk); };
-    // The pictures are announced by what their hints say.
-    for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
-        img->SetText(std::string(AppSettings::HomePageAddress));
 }
 
 void TfrmMain::RegisterGlobalHotKey() {

@@ -192,11 +192,16 @@ PopupMenu* TfrmMain::MenuOf(LangControl control, UINT& id) {
 
 void TfrmMain::SetFontName(LangControl control, std::string_view name) {
     // Only the name changes: each font keeps its character set and height.
+    // The same name keeps the font made at the window's scale (ApplyScale).
     if (control == LangControl::MainWindow) {
+        if (FFont && name == FFontName)
+            return;
         FFontName = std::string(name);
         FFont = MainFontNamed(name, FDpi);
         form.SetFont(FFont.get());
     } else if (control == LangControl::InfoList) {
+        if (FListFont && name == FListFontName)
+            return;
         FListFontName = std::string(name);
         FListFont = ListFontNamed(name, FDpi);
         InfoList.SetFont(FListFont.get());

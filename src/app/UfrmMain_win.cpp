@@ -67,11 +67,10 @@ MainWindowPlatform::MainWindowPlatform(Application& app)
 
 TfrmMain::TfrmMain(Application& app)
     : MainWindowPlatform(app), TAppBar(AppBarPorts{window, shell, system, registry}), FApp(app),
-      FExeFolder(ExecutableFolder()), FFont(MainFontNamed(FFontName, FDpi)),
-      FListFont(ListFontNamed(FListFontName, FDpi)), imgMenu(form), imgHelp(form),
-      p(form, Bevel::Raised), InfoList(p.Surface(), InfoListOptions()),
-      pAdver(p.Surface(), Bevel::Raised, Bevel::Lowered), Splitter1(p.Surface(), InfoList, pAdver),
-      imgAdver3(pAdver.Surface()), imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
+      FExeFolder(ExecutableFolder()), imgMenu(form), imgHelp(form), p(form, Bevel::Raised),
+      InfoList(p.Surface(), InfoListOptions()), pAdver(p.Surface(), Bevel::Raised, Bevel::Lowered),
+      Splitter1(p.Surface(), InfoList, pAdver), imgAdver3(pAdver.Surface()),
+      imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
       timeAdver(form, static_cast<int>(AppSettings::AdverIntervalMs), [this] { timeAdverTimer(); }),
       FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(ScaleToDpi(AdverPanelHeight, FDpi)) {
     // The form as designed: a sizeable tool window on the button face. It has
@@ -85,7 +84,6 @@ TfrmMain::TfrmMain(Application& app)
     const Rect design = DesignBoundsFor(FDpi);
     form.SetBounds(design.Left, design.Top, design.Width(), design.Height());
     form.SetCaption(std::string(AppSettings::MainWindowDesignCaption));
-    form.SetFont(FFont.get());
     form.SetTarget(this);
 
     // Their sizes and pictures come with the scale (ApplyScale).
@@ -114,9 +112,9 @@ TfrmMain::TfrmMain(Application& app)
     };
 
     for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1}) {
-        img->SetFit(ImageFit::Center);
         img->SetCursor(LoadCursorW(nullptr, IDC_HAND));
         img->SetHint(FHints, std::string(AppSettings::HomePageAddress));
+        img->SetText(std::string(AppSettings::HomePageAddress)); // its name for a screen reader
         img->onClick = [this] { imgAdver1Click(); };
     }
     ShowFrontAdver();
@@ -127,9 +125,10 @@ TfrmMain::TfrmMain(Application& app)
     };
 
     BuildMenus();
+    // The fonts are made here, at the window's scale, with their design names.
+    ApplyScale();
     // Whatever the stored language, the window starts with its design texts.
     ::ApplyDesignTexts(*this);
-    ApplyScale();
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
     app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg); });
     SetUpKeyboardFirst();
@@ -160,7 +159,6 @@ void TfrmMain::FormCreate() {
     // cannot be read must not leave the window without its settings, texts
     // and place.
     std::vector<StartError> errors;
-    FAdver = TAdverRotation(1, AppSettings::AdverPictureCount);
 
     // Obtaining the handle creates the window, which registers the bar.
     if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),

@@ -47,7 +47,9 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> entries = ParseInfoFile(bytes);
+    InfoList list;
+    const bool writtenForm = ParseInfoFile(bytes, list);
+    const std::vector<std::string> entries = list.Entries();
 
     for (const std::string& entry : entries) {
         Check(entry.size() <= kMaxEntryBytes);
@@ -58,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file is in its written form exactly when a save would write it back
     // byte for byte.
-    const std::string saved = SerializeInfoFile(entries);
-    InfoList list;
-    Check(ParseInfoFile(bytes, list) == (saved == bytes));
+    const std::string saved = SerializeInfoFile(list);
+    Check(writtenForm == (saved == bytes));
 
     // Read in pieces as a load does, split where the first byte says, into a
     // list that holds entries already.

@@ -85,8 +85,14 @@ EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view
         return EditEnd::EntryGone;
     if (text == shown)
         return EditEnd::Accepted;
-    if (!codePage.Encode(text))
+    auto bytes = codePage.Encode(text);
+    if (!bytes)
         return EditEnd::NotKept;
+    if (bytes->size() <= kMaxEntryBytes) {
+        list.SetText(position, *bytes);
+        return EditEnd::Accepted;
+    }
+    // Longer than a line keeps (the live limit never lets such a text through).
     const std::size_t units = FittingUnits(codePage, {}, text);
     list.SetText(position, codePage.Encode(text.substr(0, units)).value_or(std::string()));
     return EditEnd::Accepted;

@@ -13,8 +13,6 @@ inline constexpr const char* kInfoFileName = "info.txt";
 
 std::filesystem::path InfoFilePath(const std::filesystem::path& exeFolder);
 
-// Empties the list first, then fills it from the file. A missing file is
-// created empty. After a failure the list holds the lines read before it.
 // What a load found beyond the entries.
 struct InfoFileLoad {
     // The file holds exactly the bytes a save of the list would write.
@@ -22,6 +20,8 @@ struct InfoFileLoad {
     // The file holds bytes the list does not (see InfoFileReader::DroppedBytes).
     bool bytesDropped = false;
 };
+// Empties the list first, then fills it from the file. A missing file is
+// created empty. After a failure the list holds the lines read before it.
 InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
                           const std::filesystem::path& exeFolder);
 

@@ -216,7 +216,10 @@ void InfoFileReader::Abandon() {
 }
 
 std::string SerializeInfoFile(std::span<const std::string> entries) {
-    return SerializeInfoFile(InfoList(std::vector<std::string>(entries.begin(), entries.end())));
+    InfoList list;
+    for (const std::string& entry : entries)
+        list.Append(entry);
+    return SerializeInfoFile(list);
 }
 
 std::string SerializeInfoFile(const InfoList& list) {

@@ -7,6 +7,9 @@ AnsiCaseFolding AnsiCaseFolding::Ascii() noexcept {
     return f;
 }
 
+namespace {
+
+// True when `text` begins with `prefix`, case folded by `folding`.
 bool StartsWithFolded(std::string_view text, std::string_view prefix,
                       const AnsiCaseFolding& folding) noexcept {
     if (prefix.size() > text.size())
@@ -27,6 +30,8 @@ bool StartsWithFolded(std::string_view text, std::string_view prefix,
     }
     return true;
 }
+
+} // namespace
 
 std::optional<std::size_t> FindEntryStartingWith(const InfoList& list, std::string_view prefix,
                                                  std::size_t start, bool wrap,

@@ -22,10 +22,6 @@ struct AnsiCaseFolding {
     static AnsiCaseFolding Ascii() noexcept;
 };
 
-// True when `text` begins with `prefix`, case folded by `folding`.
-bool StartsWithFolded(std::string_view text, std::string_view prefix,
-                      const AnsiCaseFolding& folding) noexcept;
-
 enum class FindMatch { Prefix, WholeEntry };
 
 // The first position from `start` on (past the end counts as 0) whose entry

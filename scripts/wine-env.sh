@@ -2,6 +2,7 @@
 # and one kept-alive wineserver for a whole run.
 #   wine_env_start <state-dir>   exports DISPLAY and WINEPREFIX
 #   wine_env_stop                stops the wineserver and the X server
+#   wine_bench_start <root>      a bench script's start: build, start, stop at exit
 #   wine_desktop_prefix <state-dir>  exports WINEPREFIX only: a prefix set up
 #                                as the tests' for the user's own display, kept
 #                                between runs (its registry holds the settings)
@@ -84,6 +85,14 @@ wine_desktop_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.vonta-desktop"
   fi
+}
+
+# A bench script's start: the Windows tree built, a headless Wine running,
+# and both stopped again when the script ends.
+wine_bench_start() {
+  "$1/scripts/build.sh" win >/dev/null
+  trap wine_env_stop EXIT
+  wine_env_start "$1/build/wine-state-bench"
 }
 
 wine_env_stop() {

@@ -4,6 +4,7 @@
 // The platform here is the C heap and a byte-for-byte widening: the data
 // object's own cost. bench/wine/win_bench.cpp measures the real Win32 path.
 #include "dd.h"
+#include "../ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,29 +92,15 @@ BENCHMARK(BM_AllocCopyText);
 BENCHMARK(BM_GetDataUnicode);
 BENCHMARK(BM_AllocCopyUnicode);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class TRatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the median of them (it comes after the rounds).
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration ||
-                (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* what, const char* num, const char* den) {
-        auto n = reporter.times.find(num), d = reporter.times.find(den);
-        if (n != reporter.times.end() && d != reporter.times.end() && d->second > 0) {
+        auto n = reporter.seconds.find(num), d = reporter.seconds.find(den);
+        if (n != reporter.seconds.end() && d != reporter.seconds.end() && d->second > 0) {
             const double r = n->second / d->second;
             std::printf("%s: GetData / allocate-and-copy = %.2f (goal <= 3) %s\n", what, r,
                         r <= 3 ? "ok" : "MISSED");

@@ -22,6 +22,7 @@
 
 #include "InfoFile.h"
 #include "InfoFileFormat.h"
+#include "../ratio_reporter.h"
 
 namespace {
 
@@ -214,23 +215,6 @@ BENCHMARK(BM_LoadIntoEmptyList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndFindLineEnds)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Prints as usual and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the median of them (it comes after the rounds).
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred) {
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> seconds;
-};
 
 void PrintRatio(const RatioReporter& reporter, const char* what, const char* measured,
                 const char* baseline, double limit) {

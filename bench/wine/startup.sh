@@ -6,8 +6,6 @@
 # startup.py (--rounds N, --entries N, --large N, --parts, --cold-shell).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-"$root/scripts/build.sh" win >/dev/null
 source "$root/scripts/wine-env.sh"
-trap wine_env_stop EXIT
-wine_env_start "$root/build/wine-state-bench"
+wine_bench_start "$root"
 python3 "$root/bench/wine/startup.py" "$root/build/win" "$@"

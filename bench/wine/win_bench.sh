@@ -3,8 +3,6 @@
 # calls (see bench/wine/win_bench.cpp). Not a test: it prints figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-"$root/scripts/build.sh" win >/dev/null
 source "$root/scripts/wine-env.sh"
-trap wine_env_stop EXIT
-wine_env_start "$root/build/wine-state-bench"
+wine_bench_start "$root"
 wine "$root/build/win/bench/wine/bench_win.exe" "$@"

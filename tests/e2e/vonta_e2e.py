@@ -219,7 +219,13 @@ def winquery(*args, check=True):
     """Runs winquery.exe (our window-system reader) and returns its lines as a
     list of (key, value) pairs."""
     exe = build_path("tests", "e2e", "programs", "winquery.exe")
-    res = run(["wine", exe, *map(str, args)], check=False)
+    for _ in range(3):
+        res = run(["wine", exe, *map(str, args)], check=False)
+        # A failure that printed nothing is Wine failing to start it (seen on
+        # a loaded machine), not an answer: try again.
+        if res.returncode == 0 or res.stdout.strip():
+            break
+        time.sleep(0.3)
     pairs = [tuple(line.rstrip("\r").split("=", 1)) for line in res.stdout.splitlines() if "=" in line]
     if check and res.returncode != 0:
         raise AssertionError(f"winquery {args} failed: {res.stdout} {res.stderr}")

@@ -24,7 +24,6 @@
 
 #include <oleacc.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,17 +63,10 @@ std::string Hex(const void* data, size_t size) {
     return out;
 }
 
-// A top-level window's caption is kept by the window system; a control of
-// another process is asked itself, or GetWindowText may answer the text it
-// was created with, not what was typed or pasted since.
 std::string WindowText(HWND w) {
     wchar_t buf[1024];
-    DWORD_PTR n = 0;
-    const bool control = (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) != 0;
-    if (!control || !SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf),
-                                         SMTO_ABORTIFHUNG, 500, &n))
-        n = static_cast<DWORD_PTR>(std::max(GetWindowTextW(w, buf, 1024), 0));
-    return Utf8(std::wstring(buf, static_cast<size_t>(n)));
+    int n = GetWindowTextW(w, buf, 1024);
+    return Utf8(std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0)));
 }
 
 std::string ClassOf(HWND w) {

@@ -25,23 +25,10 @@ COLORREF Rgb(AppSettings::RgbColor c) {
     return RGB(c.red, c.green, c.blue);
 }
 
-// The program's icon as a bitmap on the panel's colour, for the picture
-// control: the design's 32 x 32 picture of 256 colours at 96 DPI, the
-// program icon's image of the scaled size otherwise.
-UniqueBitmap IconPicture(int dpi) {
-    const int size = ScaleToDpi(32, dpi);
-    UniqueIcon icon = LoadIconResource(dpi == kDesignDpi ? IDI_ABOUT : IDI_VONTA, size);
-    HDC screen = GetDC(nullptr);
-    UniqueBitmap bitmap(CreateCompatibleBitmap(screen, size, size));
-    UniqueMemoryDc dc(CreateCompatibleDC(screen));
-    ReleaseDC(nullptr, screen);
-    {
-        SelectGuard select(dc.get(), bitmap.get());
-        RECT r{0, 0, size, size};
-        FillRect(dc.get(), &r, GetSysColorBrush(COLOR_BTNFACE));
-        DrawIconEx(dc.get(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
-    }
-    return bitmap;
+// The program's icon: the design's 32 x 32 picture of 256 colours at 96 DPI,
+// the program icon's image of the scaled size otherwise.
+UniqueIcon IconPicture(int dpi, int size) {
+    return LoadIconResource(dpi == kDesignDpi ? IDI_ABOUT : IDI_VONTA, size);
 }
 
 void Place(IChildWindow& control, AboutControl which, int dpi) {
@@ -127,7 +114,8 @@ void TfrmAbout::ApplyScale() {
         PlaceWhole(l.label, l.which, FDpi, l.font);
     }
     Place(Image1, AboutControl::Image1, FDpi);
-    Image1.SetBitmap(IconPicture(FDpi));
+    const int iconSize = ScaleToDpi(32, FDpi);
+    Image1.SetIcon(IconPicture(FDpi, iconSize), iconSize);
 }
 
 TfrmAbout::~TfrmAbout() {

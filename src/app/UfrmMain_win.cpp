@@ -352,6 +352,11 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     case WM_PAINT:
         FormPaint();
         return true;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+        // A hint that comes up while a menu is open would lie on top of it.
+        FHints.SetActive(m.msg == WM_EXITMENULOOP);
+        break;
     case WM_CONTEXTMENU: {
         POINT pt{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
         if (m.lParam == -1) {

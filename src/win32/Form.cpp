@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "PopupMenu.h"
 #include "Text.h"
 #include "Timer.h"
 
@@ -119,6 +120,8 @@ LRESULT Form::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
         }
         if (target_ && target_->HandleMessage(m))
+            return m.result;
+        if (PopupMenu::HandlePictureMessage(msg, lParam, m.result))
             return m.result;
         if (Reflect(m))
             return m.result;

@@ -45,3 +45,25 @@ Point BitmapSize(HBITMAP bitmap) {
         return {0, 0};
     return {bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight};
 }
+
+void DrawPicture(HDC dc, HBITMAP bitmap, const RECT& dest, BYTE opacity) {
+    BITMAP bm{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm))
+        return;
+    const int w = bm.bmWidth;
+    const int h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+    UniqueMemoryDc source(CreateCompatibleDC(dc));
+    SelectGuard select(source.get(), bitmap);
+    const int dw = dest.right - dest.left;
+    const int dh = dest.bottom - dest.top;
+    if (bm.bmBitsPixel == 32 || opacity != 255) {
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity,
+                            static_cast<BYTE>(bm.bmBitsPixel == 32 ? AC_SRC_ALPHA : 0)};
+        GdiAlphaBlend(dc, dest.left, dest.top, dw, dh, source.get(), 0, 0, w, h, blend);
+    } else if (dw == w && dh == h) {
+        BitBlt(dc, dest.left, dest.top, w, h, source.get(), 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, dest.left, dest.top, dw, dh, source.get(), 0, 0, w, h, SRCCOPY);
+    }
+}

@@ -25,3 +25,8 @@ UniqueIcon LoadIconResource(int id, int size);
 Point TextExtent(HFONT font, const std::string& text);
 // Width and height of a bitmap; zero for none.
 Point BitmapSize(HBITMAP bitmap);
+// Draws the bitmap into the rectangle (stretched to it) over what the device
+// context already shows: a 32-bit picture by its premultiplied alpha, so its
+// transparent pixels keep the background; others are copied. An opacity below
+// 255 fades the whole picture into the background (a disabled item's).
+void DrawPicture(HDC dc, HBITMAP bitmap, const RECT& dest, BYTE opacity = 255);

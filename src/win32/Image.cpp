@@ -11,6 +11,17 @@ void Image::SetBitmap(UniqueBitmap bitmap) {
     Invalidate();
 }
 
+void Image::SetIcon(UniqueIcon icon, int size) {
+    icon_ = std::move(icon);
+    iconSize_ = size;
+    Invalidate();
+}
+
+void Image::SetBackground(COLORREF color) {
+    background_ = color;
+    Invalidate();
+}
+
 void Image::SetFit(ImageFit fit) {
     fit_ = fit;
     Invalidate();
@@ -49,19 +60,27 @@ bool Image::OnMessage(WindowMessage& m) {
 
 void Image::Draw(const DRAWITEMSTRUCT& d) const {
     const RECT& r = d.rcItem;
-    FillRect(d.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
-    if (!bitmap_)
-        return;
-    const Point size = BitmapSize(bitmap_.get());
-    UniqueMemoryDc source(CreateCompatibleDC(d.hDC));
-    SelectGuard select(source.get(), bitmap_.get());
+    if (background_ == CLR_INVALID) {
+        FillRect(d.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    } else {
+        UniqueBrush brush(CreateSolidBrush(background_));
+        FillRect(d.hDC, &r, brush.get());
+    }
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
-    if (fit_ == ImageFit::Stretch) {
-        SetStretchBltMode(d.hDC, COLORONCOLOR);
-        StretchBlt(d.hDC, r.left, r.top, w, h, source.get(), 0, 0, size.x, size.y, SRCCOPY);
-    } else {
-        BitBlt(d.hDC, r.left + (w - size.x) / 2, r.top + (h - size.y) / 2, size.x, size.y,
-               source.get(), 0, 0, SRCCOPY);
+    if (icon_) {
+        DrawIconEx(d.hDC, r.left + (w - iconSize_) / 2, r.top + (h - iconSize_) / 2, icon_.get(),
+                   iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
+        return;
     }
+    if (!bitmap_)
+        return;
+    if (fit_ == ImageFit::Stretch) {
+        DrawPicture(d.hDC, bitmap_.get(), r);
+        return;
+    }
+    const Point size = BitmapSize(bitmap_.get());
+    const int x = r.left + (w - size.x) / 2;
+    const int y = r.top + (h - size.y) / 2;
+    DrawPicture(d.hDC, bitmap_.get(), RECT{x, y, x + size.x, y + size.y});
 }

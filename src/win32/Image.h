@@ -1,5 +1,6 @@
 #pragma once
-// A picture control: shows a bitmap centred or stretched, reports clicks.
+// A picture control: shows a bitmap centred or stretched, or an icon centred,
+// with its transparency over the control's background; reports clicks.
 
 #include <windows.h>
 
@@ -16,6 +17,10 @@ public:
 
     void SetBitmap(UniqueBitmap bitmap);
     HBITMAP Bitmap() const { return bitmap_.get(); }
+    // An icon of its own size instead of a bitmap.
+    void SetIcon(UniqueIcon icon, int size);
+    // What the transparent pixels show: the system's button face unless set.
+    void SetBackground(COLORREF color);
     void SetFit(ImageFit fit);
     // Sizes the control to its bitmap, keeping its top-left corner.
     void SizeToBitmap();
@@ -30,5 +35,8 @@ private:
     void Draw(const DRAWITEMSTRUCT& d) const;
 
     UniqueBitmap bitmap_;
+    UniqueIcon icon_;
+    int iconSize_ = 0;
+    COLORREF background_ = CLR_INVALID;
     ImageFit fit_ = ImageFit::Center;
 };

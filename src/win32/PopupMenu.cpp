@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Graphics.h"
 #include "Text.h"
 
 PopupMenu::PopupMenu() : menu_(CreatePopupMenu()) {
@@ -86,10 +87,41 @@ void PopupMenu::SetBitmap(UINT id, UniqueBitmap bitmap) {
     Item& item = Find(id);
     MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
-    mi.fMask = MIIM_BITMAP;
-    mi.hbmpItem = bitmap.get();
+    // The menu asks its owner to draw the picture; the item's data is the
+    // bitmap to draw.
+    mi.fMask = MIIM_BITMAP | MIIM_DATA;
+    mi.hbmpItem = bitmap ? HBMMENU_CALLBACK : nullptr;
+    mi.dwItemData = reinterpret_cast<ULONG_PTR>(bitmap.get());
     SetMenuItemInfoW(menu_.get(), id, FALSE, &mi);
     item.bitmap = std::move(bitmap); // the old one after the menu has let go of it
+}
+
+bool PopupMenu::HandlePictureMessage(UINT msg, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_MEASUREITEM) {
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (m->CtlType != ODT_MENU || !m->itemData)
+            return false;
+        const Point size = BitmapSize(reinterpret_cast<HBITMAP>(m->itemData));
+        m->itemWidth = static_cast<UINT>(size.x);
+        m->itemHeight = static_cast<UINT>(size.y);
+        result = TRUE;
+        return true;
+    }
+    if (msg == WM_DRAWITEM) {
+        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (d->CtlType != ODT_MENU || !d->itemData)
+            return false;
+        const auto bitmap = reinterpret_cast<HBITMAP>(d->itemData);
+        const Point size = BitmapSize(bitmap);
+        const RECT& r = d->rcItem;
+        const int x = r.left + (r.right - r.left - size.x) / 2;
+        const int y = r.top + (r.bottom - r.top - size.y) / 2;
+        const bool greyed = (d->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+        DrawPicture(d->hDC, bitmap, RECT{x, y, x + size.x, y + size.y}, greyed ? 96 : 255);
+        result = TRUE;
+        return true;
+    }
+    return false;
 }
 
 void PopupMenu::SetPictureId(UINT id, int pictureId) {
@@ -107,9 +139,11 @@ void PopupMenu::SetOnClick(UINT id, std::function<void()> onClick) {
 }
 
 UINT PopupMenu::Track(HWND owner, Point screen) {
-    return static_cast<UINT>(TrackPopupMenu(
-        menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-        screen.x, screen.y, 0, owner, nullptr));
+    // The owner hears of the menu loop (WM_ENTERMENULOOP, WM_EXITMENULOOP), so
+    // that it can keep its hints off the open menu; the choice is returned.
+    return static_cast<UINT>(
+        TrackPopupMenu(menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                       screen.x, screen.y, 0, owner, nullptr));
 }
 
 void PopupMenu::Popup(HWND owner, Point screen) {

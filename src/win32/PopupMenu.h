@@ -31,6 +31,9 @@ public:
     bool Checked(UINT id) const;
     // The default item, drawn in bold; 0 for none.
     void SetDefault(UINT id);
+    // The item's picture, drawn by us with its transparency over the item's
+    // own background (plain, highlighted or themed), as a menu ignores
+    // alpha on some systems; greyed with the item.
     void SetBitmap(UINT id, UniqueBitmap bitmap);
     // The item's picture by a number of the caller's (a resource id), loaded
     // by LoadPictures, again whenever the display scale changes.
@@ -49,6 +52,9 @@ public:
     void PopupFromTray(HWND owner, Point screen);
 
     HMENU Handle() const { return menu_.get(); }
+    // The owner window's part in drawing the pictures: answers WM_MEASUREITEM
+    // and WM_DRAWITEM for a menu item's picture; false for any other message.
+    static bool HandlePictureMessage(UINT msg, LPARAM lParam, LRESULT& result);
     std::string Caption(UINT id) const;
 
 private:

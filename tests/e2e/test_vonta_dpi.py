@@ -16,9 +16,9 @@ import unittest
 
 from test_vonta_layout import FACE, HIGHLIGHT, RES, SHADOW, keep_for_docs
 from test_vonta_moving import FIRST_RUN, decode, encode
-from vonta_e2e import (Pixels, Window, build_path, children, drag, fonts, move_to, open_menu_items,
-                       reg_add_binary, reg_delete, reg_query_binary, screenshot, sys_colors, text_extents,
-                       wait_until, wait_window, window_info, winquery)
+from vonta_e2e import (Pixels, Window, art_over, build_path, children, drag, first_difference, fonts,
+                       move_to, open_menu_items, reg_add_binary, reg_delete, reg_query_binary, screenshot,
+                       sys_colors, text_extents, wait_until, wait_window, window_info, winquery)
 from vonta_shell import ABOUT_CLASS, MAIN_CLASS, SETTINGS_KEY, VontaCase, click_menu_item, main_info
 
 LEFT, FLOAT = 0, 5
@@ -180,11 +180,11 @@ class DpiScenario(VontaCase):
         for along in (buttons, buttons + s(2) - 1, length - 1):
             for d in range(grip):
                 self.assertEqual(px[along, d] if along_top else px[d, along], colours[FACE])
-        # The pictures are the art drawn for this scale, pixel for pixel.
+        # The pictures are the art drawn for this scale, over the face colour.
         for name, (x, y) in (("Menu", (0, 0)), ("Help", help_at)):
-            bitmap = Pixels(self.art(name, dpi))
-            self.assertEqual((bitmap.width, bitmap.height), (grip, grip))
-            self.assertEqual(px.block(x, y, grip, grip), bitmap.block(0, 0, grip, grip), name)
+            art = art_over(self.art(name, dpi), colours[FACE])
+            self.assertEqual((len(art[0]), len(art)), (grip, grip))
+            self.assertIsNone(first_difference(px.block(x, y, grip, grip), art), name)
         return shot
 
     def quit_and_read_record(self):

@@ -11,8 +11,8 @@ import time
 from vonta_shell import (ABOUT_CLASS, FLOAT_RECT, GRIP, LEFT, MAIN_CLASS, SETTINGS_KEY, VERT_DOCK_SIZE,
                          VontaCase, click_menu_item, main_info, record_fields, settings_record,
                          wait_no_menu)
-from vonta_e2e import (ARTIFACTS, Pixels, children, click_at, move_to, open_menus, reg_query_binary,
-                       screenshot, sys_colors, wait_until, winquery)
+from vonta_e2e import (ARTIFACTS, Pixels, art_over, children, click_at, first_difference, move_to,
+                       open_menus, reg_query_binary, screenshot, sys_colors, wait_until, winquery)
 
 RES = os.path.join(os.path.dirname(__file__), "../../src/app/res")
 DOCS = os.path.join(os.path.dirname(__file__), "../../docs")
@@ -66,11 +66,12 @@ class LayoutScenario(VontaCase):
 
     def check_pictures(self, px, help_at):
         """The menu picture at the client's corner, the help picture at help_at,
-        exactly as their bitmaps."""
+        exactly as their bitmaps show over the grip's face colour."""
+        face = sys_colors(FACE)[FACE]
         for name, (x, y) in (("Menu.bmp", (0, 0)), ("Help.bmp", help_at)):
-            bitmap = Pixels(os.path.join(RES, name))
-            self.assertEqual((bitmap.width, bitmap.height), (GRIP, GRIP))
-            self.assertEqual(px.block(x, y, GRIP, GRIP), bitmap.block(0, 0, GRIP, GRIP), name)
+            art = art_over(os.path.join(RES, name), face)
+            self.assertEqual((len(art[0]), len(art)), (GRIP, GRIP))
+            self.assertIsNone(first_difference(px.block(x, y, GRIP, GRIP), art), name)
 
     def check_children_at(self, client, help_at):
         statics = [c["rect"] for c in children(MAIN_CLASS) if c["cls"] == "Static"][:2]

@@ -7,6 +7,7 @@ WINEPREFIX, a kept-alive wineserver)."""
 
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -363,3 +364,32 @@ class Pixels:
 
     def block(self, left, top, width, height):
         return [[self[x, y] for x in range(left, left + width)] for y in range(top, top + height)]
+
+
+def art_over(path, background):
+    """The rows of (r, g, b) that one of our 32-bit pictures (bottom-up, its
+    colours premultiplied by alpha) shows over a background colour."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bpp = struct.unpack_from("<iiHH", data, 18)
+    assert bpp == 32, (path, bpp)
+    rows = []
+    for y in range(abs(height)):
+        line = offset + (height - 1 - y if height > 0 else y) * width * 4
+        row = []
+        for x in range(width):
+            b, g, r, a = data[line + x * 4:line + x * 4 + 4]
+            row.append(tuple(c + (under * (255 - a) + 127) // 255 for c, under in zip((r, g, b), background)))
+        rows.append(row)
+    return rows
+
+
+def first_difference(got, want, tolerance=1):
+    """(x, y, got, want) of the first pixel of two blocks that differs by more
+    than the tolerance in a channel (blending rounds differently), or None."""
+    for y, (grow, wrow) in enumerate(zip(got, want)):
+        for x, (g, w) in enumerate(zip(grow, wrow)):
+            if any(abs(a - b) > tolerance for a, b in zip(g, w)):
+                return x, y, g, w
+    return None

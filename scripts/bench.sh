@@ -8,7 +8,7 @@ cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVONTA_BUILD_TESTS=OFF -DVONTA_BENCH=ON >/dev/null
 cmake --build "$root/build/bench" -j "$(nproc)"
 # The Windows programs and their helpers, before any script runs them.
-"$root/scripts/build.sh" win >/dev/null
+VONTA_WINE_BENCH=1 "$root/scripts/build.sh" win >/dev/null
 for b in "$root"/build/bench/bench/*/bench_*; do
   [ -x "$b" ] && "$b" --benchmark_repetitions=12 --benchmark_report_aggregates_only=true
 done

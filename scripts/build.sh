@@ -2,10 +2,12 @@
 # Configures and builds both trees: build/native (the core, its tests with
 # sanitizers) and build/win (the Windows program and its tests, via mingw-w64).
 #   scripts/build.sh [native|win|fuzz|all|app]   (app: only Vonta.exe and its help, in build/win)
+# The Windows tree holds the program and its tests; VONTA_WINE_BENCH=1 adds the
+# benchmark programs that bench/wine runs. VONTA_JOBS limits the parallel jobs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
-jobs=$(nproc)
+jobs=${VONTA_JOBS:-$(nproc)}
 
 if [[ $which == native || $which == all ]]; then
   cxx=g++
@@ -20,7 +22,8 @@ if [[ $which == fuzz || $which == all ]]; then
 fi
 if [[ $which == win || $which == all || $which == app ]]; then
   cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DVONTA_WINE_BENCH="$([[ -n ${VONTA_WINE_BENCH:-} ]] && echo ON || echo OFF)" >/dev/null
   targets=()
   [[ $which == app ]] && targets=(--target Vonta vonta_help)
   cmake --build "$root/build/win" -j "$jobs" "${targets[@]}"

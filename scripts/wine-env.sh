@@ -90,7 +90,7 @@ wine_desktop_prefix() {
 # A bench script's start: the Windows tree built, a headless Wine running,
 # and both stopped again when the script ends.
 wine_bench_start() {
-  "$1/scripts/build.sh" win >/dev/null
+  VONTA_WINE_BENCH=1 "$1/scripts/build.sh" win >/dev/null
   trap wine_env_stop EXIT
   wine_env_start "$1/build/wine-state-bench"
 }

@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 entries=${1:-100000}
 shots=${2:-$root/build/bench-shots}
 mkdir -p "$shots"
-[ -n "${VONTA_EXE:-}" ] || "$root/scripts/build.sh" win >/dev/null
+[ -n "${VONTA_EXE:-}" ] || VONTA_WINE_BENCH=1 "$root/scripts/build.sh" win >/dev/null
 source "$root/scripts/wine-env.sh"
 trap 'end_ours; wine_env_stop' EXIT
 wine_env_start "$root/build/wine-state-bench"

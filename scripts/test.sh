@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the native
-# tests, a short fuzz run of each fuzz target, and the Windows tests and
-# end-to-end scenarios under Wine in a headless X server.
+# tests, a short fuzz run of each fuzz target, the release zip and its check,
+# and the Windows tests and end-to-end scenarios under Wine in a headless X
+# server (one of them starts the program from the unpacked zip).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" all
+
+# The release zip, checked by the script; a scenario starts it under Wine.
+echo "== release"
+VONTA_SKIP_SETUP=1 "$root/scripts/release.sh"
+VONTA_RELEASE_ZIP=$(ls -t "$root"/dist/Vonta-*-win64.zip | head -1)
+export VONTA_RELEASE_ZIP
 
 status=0
 echo "== native tests"

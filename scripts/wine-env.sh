@@ -1,11 +1,15 @@
 # Sourced by the run and test scripts: one headless X server, one Wine prefix
 # and one kept-alive wineserver for a whole run.
-#   wine_env_start <state-dir>   exports DISPLAY and WINEPREFIX
-#   wine_env_stop                stops the wineserver and the X server
+#   wine_env_start <state-dir>   exports DISPLAY and WINEPREFIX: a headless X
+#                                server and a clean copy of the booted prefix
+#   wine_env_stop                stops the wineserver and the X server, and
+#                                puts DISPLAY and WINEPREFIX back as they were
+#   wine_env_x                   exports DISPLAY: only the headless X server
 #   wine_bench_start <root>      a bench script's start: build, start, stop at exit
-#   wine_desktop_prefix <state-dir>  exports WINEPREFIX only: a prefix set up
-#                                as the tests' for the user's own display, kept
-#                                between runs (its registry holds the settings)
+#   wine_kept_prefix <state-dir> <managed Y|N>  exports WINEPREFIX only: a
+#                                prefix set up as the tests', kept between runs
+#                                (its registry holds the settings); Y where a
+#                                window manager runs, N on a bare X server
 # The booted prefix is kept as a template under <state-dir> (booting takes
 # about 12 s, copying it about 1.5 s), so each run starts from a clean copy.
 
@@ -18,6 +22,7 @@ _wine_env_boot_template() {
   # Bump the stamp when the template's settings change.
   local stamp=$template/.vonta-ready-3
   [ -f "$stamp" ] && return 0
+  echo "Setting up a Wine prefix in $template (once, about 15 s)..." >&2
   rm -rf "$template"
   WINEPREFIX=$template wineboot -i >/dev/null 2>&1 </dev/null
   # A crash must end the program, not open a dialog that hangs the run.
@@ -48,19 +53,33 @@ _wine_env_free_display() {
   echo ":$n"
 }
 
-wine_env_start() {
-  local state
-  state=$(mkdir -p "$1" && cd "$1" && pwd)
-  mkdir -p "$state"
-  _wine_env_boot_template "$state/wine-template"
+# Saves DISPLAY and WINEPREFIX once, for wine_env_stop to put back.
+_wine_env_save() {
+  if [ -z "${VONTA_SAVED_ENV:-}" ]; then
+    VONTA_SAVED_ENV=1
+    VONTA_SAVED_DISPLAY=${DISPLAY-unset}
+    VONTA_SAVED_WINEPREFIX=${WINEPREFIX-unset}
+  fi
+}
 
+wine_env_x() {
+  _wine_env_save
   export DISPLAY=$(_wine_env_free_display)
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+  # In a session of its own: a Ctrl+C meant for the script must not end the
+  # X server under the programs before they have closed.
+  setsid Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"${TMPDIR:-/tmp}/vonta-xvfb-${DISPLAY#:}.log" 2>&1 &
   VONTA_XVFB_PID=$!
   for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
   done
+}
+
+wine_env_start() {
+  local state
+  state=$(mkdir -p "$1" && cd "$1" && pwd)
+  _wine_env_boot_template "$state/wine-template"
+  wine_env_x
 
   export WINEPREFIX="$state/wineprefix"
   rm -rf "$WINEPREFIX"
@@ -71,19 +90,24 @@ wine_env_start() {
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
-wine_desktop_prefix() {
-  local state
+wine_kept_prefix() {
+  local state managed=$2
   state=$(mkdir -p "$1" && cd "$1" && pwd)
   _wine_env_boot_template "$state/wine-template"
-  export WINEPREFIX="$state/wineprefix-desktop"
-  if [ ! -f "$WINEPREFIX/.vonta-desktop" ]; then
+  _wine_env_save
+  export WINEPREFIX="$state/wineprefix-kept"
+  if [ ! -f "$WINEPREFIX/.vonta-kept" ]; then
     rm -rf "$WINEPREFIX"
     cp -a "$state/wine-template" "$WINEPREFIX"
-    # A desktop has a window manager: it manages the windows (focus, stacking)
-    # while Wine still draws their frames, as in the screenshots.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d Y /f >/dev/null 2>&1 </dev/null
+    touch "$WINEPREFIX/.vonta-kept"
+  fi
+  # A desktop has a window manager: it manages the windows (focus, stacking)
+  # while Wine still draws their frames, as in the screenshots. A bare X
+  # server has none, and managed windows would wait for one.
+  if [ "$(cat "$WINEPREFIX/.vonta-kept")" != "$managed" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 </dev/null
     wineserver -w
-    touch "$WINEPREFIX/.vonta-desktop"
+    echo "$managed" >"$WINEPREFIX/.vonta-kept"
   fi
 }
 
@@ -101,5 +125,14 @@ wine_env_stop() {
     kill "$VONTA_XVFB_PID" 2>/dev/null || true
     wait "$VONTA_XVFB_PID" 2>/dev/null || true
     unset VONTA_XVFB_PID
+  fi
+  if [ -n "${VONTA_SAVED_ENV:-}" ]; then
+    local name saved
+    for name in DISPLAY WINEPREFIX; do
+      saved=VONTA_SAVED_$name
+      if [ "${!saved}" = unset ]; then unset "$name"; else export "$name=${!saved}"; fi
+      unset "$saved"
+    done
+    unset VONTA_SAVED_ENV
   fi
 }

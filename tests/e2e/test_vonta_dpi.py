@@ -41,7 +41,9 @@ class ScaledDisplay:
         shutil.rmtree(self.prefix, ignore_errors=True)
         subprocess.run(["cp", "-a", os.path.join(state, "wine-template"), self.prefix], check=True)
         self.set_log_pixels(os.path.join(self.prefix, "user.reg"))
-        n = 91
+        # From the run's own base on, as scripts/wine-env.sh does, so that
+        # runs side by side never share a display.
+        n = int(os.environ.get("VONTA_DISPLAY_BASE", "91"))
         while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
             n += 1
         self.display = f":{n}"
@@ -68,7 +70,9 @@ class ScaledDisplay:
 
     def stop(self):
         subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.xvfb.kill()
+        # Ended, not killed: the server then removes its lock, and the
+        # display number is free again.
+        self.xvfb.terminate()
         self.xvfb.wait(timeout=10)
         for k, v in self.saved.items():
             if v is None:

@@ -4,7 +4,8 @@
 Small pictures (icons, 13x13 buttons, 16x16 menu pictures) are pixel art drawn
 here and written as BMP/ICO without any library. For the display scales of
 125 %, 150 % and 200 % each is drawn again from shapes at its own size
-(files named -125, -150, -200), and the program icon carries 16 to 256 pixels. The three 200x70
+(files named -125, -150, -200), and the program icon carries 16 to 256 pixels
+(the 256-pixel image as PNG, as Windows stores it). The three 200x70
 advertisement pictures are rendered with ImageMagick's `convert` and a DejaVu
 font (Debian package fonts-dejavu-core). The output is committed, so a build
 needs neither this script nor ImageMagick.
@@ -19,6 +20,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "src", "app", "res")
@@ -158,6 +160,17 @@ def icon_image_8(canvas):
     palette += bytes(4 * (256 - len(table)))
     mask = and_mask(canvas)
     return info_header(canvas.w, canvas.h * 2, 8, len(xor) + len(mask), 256) + palette + bytes(xor) + mask
+
+
+def icon_image_png(canvas):
+    """A PNG image (straight alpha), as icons store their 256-pixel image:
+    a fraction of the uncompressed bitmap's size."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in canvas.px)
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.w, canvas.h, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def write_ico(path, images):
@@ -675,7 +688,8 @@ def main():
     for size in (20, 24, 40, 48, 64, 256):
         icons[size] = vector_program_icon(size)
     write_ico(os.path.join(OUT, "Vonta.ico"),
-              [(icons[n], icon_image_32(icons[n]), 32, 0) for n in sorted(icons)])
+              [(icons[n], icon_image_png(icons[n]) if n == 256 else icon_image_32(icons[n]), 32, 0)
+               for n in sorted(icons)])
     about = program_icon(32)
     write_ico(os.path.join(OUT, "About.ico"), [(about, icon_image_8(about), 8, 0)])
     write_bmp(os.path.join(OUT, "Menu.bmp"), menu_button(), 32)

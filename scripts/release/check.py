@@ -6,7 +6,8 @@
 The program must be a 64-bit GUI program for Windows 7 (subsystem 6.1) or
 later, without debug information, symbols, a link to a debug file or a build
 date, and import only from DLLs every Windows has, and none of the functions
-that came after Windows 7 (those are looked up while it runs)."""
+that came after Windows 7 (those are looked up while it runs). The help must
+name no file that a user does not have."""
 
 import re
 import struct
@@ -110,6 +111,10 @@ def check(path):
     readme = files.get("README.txt", b"")
     if b"\r\n" not in readme or b"\n" in readme.replace(b"\r\n", b""):
         faults.append("README.txt's lines do not end in CR LF")
+    # The help names only files a user has: those of the zip and the list.
+    named = set(re.findall(r"<code>([\w.-]+\.[a-z]{2,4})</code>", files.get("Vonta.html", b"").decode("utf-8")))
+    if named - set(FILES) - {"info.txt"}:
+        faults.append(f"Vonta.html names {sorted(named - set(FILES) - {'info.txt'})}, which no user has")
     for name in ("Vonta.html", "LICENSE.txt"):
         if len(files.get(name, b"")) < 500:
             faults.append(f"{name} is missing or short")

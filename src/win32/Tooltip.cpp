@@ -36,6 +36,29 @@ void Tooltip::Remove(HWND control) {
     SendMessageW(window_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
+namespace {
+
+// While hints are off the control can still come up from a delay it started
+// before (Wine's does, when the mouse rested on a tool just before a menu
+// opened over it): its window then stays hidden.
+LRESULT CALLBACK KeepHidden(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+    if (msg == WM_WINDOWPOSCHANGING)
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+constexpr UINT_PTR kKeepHiddenId = 1;
+
+} // namespace
+
 void Tooltip::SetActive(bool active) {
-    SendMessageW(Window(), TTM_ACTIVATE, active, 0);
+    const HWND tips = Window();
+    SendMessageW(tips, TTM_ACTIVATE, active, 0);
+    if (active) {
+        RemoveWindowSubclass(tips, KeepHidden, kKeepHiddenId);
+    } else {
+        SetWindowSubclass(tips, KeepHidden, kKeepHiddenId, 0);
+        ShowWindow(tips, SW_HIDE);
+    }
 }

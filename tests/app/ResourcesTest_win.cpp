@@ -170,6 +170,26 @@ TEST(Resources, ProgramIconHasAnImageForEachShellSizeAndAboutIcon256Colours) {
     }
 }
 
+// The 256-pixel image is a PNG, as Windows stores it: uncompressed it would
+// add about a quarter of a megabyte to the program.
+TEST(Resources, ProgramIconStoresItsLargestImageAsPng) {
+    const std::string_view group = ResourceBytes(IDI_VONTA, MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    ASSERT_GE(group.size(), 6u);
+    const auto* b = reinterpret_cast<const unsigned char*>(group.data());
+    const int count = b[4] | (b[5] << 8);
+    int largest = 0;
+    for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(group.size()); ++i) {
+        const unsigned char* e = b + 6 + 14 * i;
+        if (e[0] == 0 && e[1] == 0)
+            largest = e[12] | (e[13] << 8);
+    }
+    ASSERT_NE(largest, 0) << "no 256-pixel image";
+    const std::string_view image = ResourceBytes(largest, MAKEINTRESOURCEW(3)); // RT_ICON
+    ASSERT_GE(image.size(), 8u);
+    EXPECT_EQ(image.substr(0, 8), std::string_view("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_LT(image.size(), 100000u);
+}
+
 TEST(Resources, ManifestAsksForCommonControls6AndPerMonitorDpiAwareness) {
     const std::string manifest(ResourceBytes(1, MAKEINTRESOURCEW(24))); // RT_MANIFEST
     ASSERT_FALSE(manifest.empty());

@@ -17,7 +17,7 @@ import unittest
 from test_vonta_layout import FACE, HIGHLIGHT, RES, SHADOW, keep_for_docs
 from test_vonta_moving import FIRST_RUN, decode, encode
 from vonta_e2e import (Pixels, Window, art_over, build_path, children, drag, first_difference, fonts,
-                       move_to, open_menu_items, reg_add_binary, reg_delete, reg_query_binary, screenshot,
+                       menu_picture_shown, move_to, open_menu_items, reg_add_binary, reg_delete, reg_query_binary, screenshot,
                        sys_colors, text_extents, wait_until, wait_window, window_info, winquery)
 from vonta_shell import ABOUT_CLASS, MAIN_CLASS, SETTINGS_KEY, VontaCase, click_menu_item, main_info
 
@@ -219,6 +219,10 @@ class DpiScenario(VontaCase):
         # The menu's pictures are the scaled art: their items are as tall.
         on_top = next(i for i in open_menu_items() if i["caption"] == "位于最前端")["rect"]
         self.assertGreaterEqual(on_top[3] - on_top[1], s(16))
+        # ... drawn with their transparency over the menu's colour.
+        shot = screenshot(f"dpi{self.dpi}-window-menu")
+        for caption, name in (("Show in English", "miLanguage"), ("退出", "miQuit")):
+            self.assertTrue(menu_picture_shown(caption, self.art(name, self.dpi), shot), caption)
         click_menu_item("关于...")
         about = wait_until(lambda: (lambda i: i if i["visible"] else None)(window_info(ABOUT_CLASS)),
                            what="the About box")

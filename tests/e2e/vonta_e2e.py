@@ -303,6 +303,17 @@ def tips(cls="-", title="-"):
     return out
 
 
+def shown_tips(cls="-", title="-"):
+    """Screen rects of the tooltip windows of the window's thread that show now."""
+    shown = []
+    for k, v in winquery("tips", cls, title):
+        if k == "tipwindow":
+            visible, rect = v.split("|")
+            if visible == "1":
+                shown.append(tuple(int(n) for n in rect.split(",")))
+    return shown
+
+
 def fonts(cls="-", title="-"):
     """Fonts of the window and its descendants: {window handle: (face, height, charset)};
     None for a window that does not answer WM_GETFONT."""
@@ -393,3 +404,25 @@ def first_difference(got, want, tolerance=1):
             if any(abs(a - b) > tolerance for a, b in zip(g, w)):
                 return x, y, g, w
     return None
+
+
+def find_block(px, block, area, tolerance=1):
+    """The top-left (x, y) within area (left, top, right, bottom) of the
+    screen's Pixels where the block of rows shows, or None."""
+    h, w = len(block), len(block[0])
+    left, top, right, bottom = area
+    for y in range(top, bottom - h + 1):
+        for x in range(left, right - w + 1):
+            if first_difference(px.block(x, y, w, h), block, tolerance) is None:
+                return x, y
+    return None
+
+
+def menu_picture_shown(caption, art, shot):
+    """Whether the open menu's item shows its picture as the art over the
+    menu's colour (not, as a menu that ignores alpha draws it, on black)."""
+    left, top, right, bottom = next(i for i in open_menu_items() if i["caption"] == caption)["rect"]
+    menu = sys_colors(4)[4]  # COLOR_MENU
+    # The picture lies in the item's left part, before its text.
+    area = (left, top, left + (right - left) // 2, bottom)
+    return find_block(Pixels(shot, (0, 0, right, bottom)), art_over(art, menu), area) is not None

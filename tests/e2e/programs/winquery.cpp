@@ -7,6 +7,7 @@
 //   winquery menus                        items of every open popup menu
 //   winquery header <class|-> <title|->   the column captions of its list's header
 //   winquery tips <class|-> <title|->     the hints of its thread's tooltip controls
+//                                         (and whether each tooltip window shows, where)
 //   winquery fonts <class|-> <title|->    the font of the window and of each child
 //   winquery sysmenu <class|-> <title|->  command ids left in the system menu
 //   winquery clipboard                    CF_TEXT and CF_UNICODETEXT as hex
@@ -199,8 +200,16 @@ struct ThreadTips {
 
 BOOL CALLBACK CollectTips(HWND w, LPARAM param) {
     auto* tips = reinterpret_cast<ThreadTips*>(param);
-    if (ClassOf(w) == "tooltips_class32" && GetWindowThreadProcessId(w, nullptr) == tips->thread)
+    if (ClassOf(w) == "tooltips_class32" && GetWindowThreadProcessId(w, nullptr) == tips->thread) {
+        // The tooltip window itself: whether it shows now, and where.
+        RECT r{};
+        GetWindowRect(w, &r);
+        char line[128];
+        std::snprintf(line, sizeof line, "tipwindow=%d|%ld,%ld,%ld,%ld\n", IsWindowVisible(w) ? 1 : 0,
+                      r.left, r.top, r.right, r.bottom);
+        tips->lines += line;
         tips->lines += AskInside(w, kWinqueryAskTips);
+    }
     return TRUE;
 }
 

@@ -1,0 +1,35 @@
+"""The pictures where a person looks at them at 96 DPI: the menus' pictures
+with their transparency over the menu's colour (Wine's menus ignore alpha,
+so we draw them), and no hint of the grip's buttons over an open menu.
+(The grip's pictures: test_vonta_layout; 150 % and 200 %: test_vonta_dpi.)"""
+
+import os
+import time
+
+from test_vonta_layout import RES
+from vonta_e2e import click_at, menu_picture_shown, move_to, screenshot, shown_tips
+from vonta_shell import MAIN_CLASS, VontaCase, main_info, settings_record, wait_menu
+
+
+class PicturesScenario(VontaCase):
+    def test_menu_pictures_show_over_the_menu_colour(self):
+        self.start_vonta(settings_record())
+        self.open_window_menu()
+        shot = screenshot("window-menu-pictures")
+        for caption, art in (("Show in English", "miLanguage.bmp"), ("退出", "miQuit.bmp"),
+                             ("帮助", "miHelp.bmp")):
+            self.assertTrue(menu_picture_shown(caption, os.path.join(RES, art), shot), caption)
+        self.close_menu()
+
+    def test_no_hint_over_an_open_menu(self):
+        self.start_vonta(settings_record())
+        left, top = main_info()["client"][:2]
+        # The mouse rests on the menu picture, as a hand does before it clicks:
+        # the hint's delay starts, and the menu opens before it is over.
+        move_to(left + 6, top + 6)
+        time.sleep(0.2)
+        click_at(left + 6, top + 6)
+        wait_menu()
+        time.sleep(1.5)
+        self.assertEqual(shown_tips(MAIN_CLASS), [], "a hint shows over the open menu")
+        self.close_menu()

@@ -39,6 +39,46 @@ InPlaceEdit::~InPlaceEdit() {
     Detach();
 }
 
+namespace {
+
+// The list places the field over its row with the frame a line higher. On the
+// first row that line is the one between the header and the rows (where the
+// grid has no line), which Wine's list view never paints again once the field
+// has gone: a stray line would stay there. The field keeps to the row instead.
+void KeepBelowHeader(HWND edit, WINDOWPOS& pos) {
+    if (pos.flags & SWP_NOMOVE)
+        return;
+    const auto header = reinterpret_cast<HWND>(SendMessageW(GetParent(edit), LVM_GETHEADER, 0, 0));
+    RECT r{};
+    if (!header || !IsWindowVisible(header) || !GetWindowRect(header, &r))
+        return;
+    MapWindowPoints(nullptr, GetParent(edit), reinterpret_cast<POINT*>(&r), 2);
+    const int top = r.bottom + 2; // past the header and the line under it
+    if (pos.y < top) {
+        if (!(pos.flags & SWP_NOSIZE))
+            pos.cy = std::max(0, pos.cy - (top - pos.y));
+        pos.y = top;
+    }
+}
+
+// The same for the place the list gave the field when it made it.
+void MoveBelowHeader(HWND edit) {
+    RECT r{};
+    if (!GetWindowRect(edit, &r))
+        return;
+    MapWindowPoints(nullptr, GetParent(edit), reinterpret_cast<POINT*>(&r), 2);
+    WINDOWPOS pos{};
+    pos.x = r.left;
+    pos.y = r.top;
+    pos.cx = r.right - r.left;
+    pos.cy = r.bottom - r.top;
+    KeepBelowHeader(edit, pos);
+    if (pos.y != r.top)
+        SetWindowPos(edit, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 void InPlaceEdit::Attach(HWND list, HWND edit) {
     Detach();
     list_ = list;
@@ -49,6 +89,7 @@ void InPlaceEdit::Attach(HWND list, HWND edit) {
     notice_ = nullptr;
     highSurrogate_ = 0;
     SetWindowSubclass(edit, &InPlaceEdit::Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    MoveBelowHeader(edit);
 }
 
 void InPlaceEdit::Detach() {
@@ -112,6 +153,8 @@ LRESULT CALLBACK InPlaceEdit::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         self->Detach();
         return DefSubclassProc(hwnd, msg, wParam, lParam);
     }
+    if (msg == WM_WINDOWPOSCHANGING)
+        KeepBelowHeader(hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
     try {
         if (self->OnMessage(msg, wParam, lParam))
             return 0;

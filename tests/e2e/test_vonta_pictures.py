@@ -1,13 +1,17 @@
-"""The pictures where a person looks at them at 96 DPI: the menus' pictures
-with their transparency over the menu's colour (Wine's menus ignore alpha,
-so we draw them), and no hint of the grip's buttons over an open menu.
+"""What the screen shows at 96 DPI: the menus' pictures with their
+transparency over the menu's colour (Wine's menus ignore alpha, so we draw
+them), no hint of the grip's buttons over an open menu, and nothing of the
+in-place edit field left on the list's header once the edit has ended.
 (The grip's pictures: test_vonta_layout; 150 % and 200 %: test_vonta_dpi.)"""
 
 import os
 import time
 
+import vonta_app
 from test_vonta_layout import RES
-from vonta_e2e import click_at, menu_picture_shown, move_to, screenshot, shown_tips
+from vonta_app import child_rect, edit_field
+from vonta_e2e import (Pixels, click_at, first_difference, menu_picture_shown, move_to, screenshot, shown_tips,
+                       wait_until)
 from vonta_shell import MAIN_CLASS, VontaCase, main_info, settings_record, wait_menu
 
 
@@ -33,3 +37,23 @@ class PicturesScenario(VontaCase):
         time.sleep(1.5)
         self.assertEqual(shown_tips(MAIN_CLASS), [], "a hint shows over the open menu")
         self.close_menu()
+
+
+class HeaderAfterEditScenario(vonta_app.VontaCase):
+    def test_the_header_shows_whole_after_an_edit(self):
+        self.start_vonta(info=b"alpha\r\nbeta\r\ngamma\r\n")
+        # The header and the two lines between it and the first row, where
+        # the field's frame lies.
+        left, top, right, bottom = child_rect("SysHeader32")
+        header = (left, top, right, bottom + 2)
+        before = Pixels(screenshot("header-before-edit"), header)
+        self.select(0)
+        self.main.key("F2")
+        wait_until(edit_field, what="the edit field")
+        self.main.type("X")
+        self.main.key("Return")
+        wait_until(lambda: not edit_field(), what="the edit to end")
+        time.sleep(0.5)
+        after = Pixels(screenshot("header-after-edit"), header)
+        self.assertIsNone(first_difference(after.block(0, 0, after.width, after.height),
+                                           before.block(0, 0, before.width, before.height), 0))

@@ -30,7 +30,8 @@ public:
 };
 
 struct Platform {
-    explicit Platform(Application& app) : form(app, FormClass{"VontaSlideBench"}), window(form, app) {}
+    explicit Platform(Application& app)
+        : form(app, FormClass{"VontaSlideBench"}), window(form, app) {}
     Form form;
     CountingWindow window;
     Win32AppBarShell shell;
@@ -76,10 +77,10 @@ int main() {
             bar.ShowAutoHideBar(i % 2 == 0);
         const DWORD elapsed = GetTickCount() - start;
         const double perSlide = static_cast<double>(bar.P().window.frames) / kSlides;
-        std::printf("slide of %d ms: %.1f frames per slide, %.2f ms per frame (%d slides, %lu ms)\n",
-                    bar.SlideTime(), perSlide,
-                    static_cast<double>(elapsed) / bar.P().window.frames, kSlides,
-                    static_cast<unsigned long>(elapsed));
+        std::printf(
+            "slide of %d ms: %.1f frames per slide, %.2f ms per frame (%d slides, %lu ms)\n",
+            bar.SlideTime(), perSlide, static_cast<double>(elapsed) / bar.P().window.frames,
+            kSlides, static_cast<unsigned long>(elapsed));
     }
     SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, saved, nullptr, 0);
     return 0;

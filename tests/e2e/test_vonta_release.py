@@ -16,7 +16,6 @@ import unittest
 import zipfile
 
 from test_vonta_dpi import ScaledDisplay
-from test_vonta_layout import keep_for_docs
 from test_vonta_lifecycle import message_box
 from vonta_app import MAIN_CLASS, SETTINGS_KEY, TITLE_ZH, VontaCase
 from vonta_e2e import WineProgram, reg_query_binary, screenshot, wait_window, window_info
@@ -68,7 +67,7 @@ class ReleaseScenario(VontaCase):
         self.wait_painted()
         info = window_info(MAIN_CLASS)
         self.assertEqual(info["rect"], (200, 200, 500, 500))
-        keep_for_docs(screenshot("release-first-start"), info["rect"], "release-first-start.png")
+        screenshot("release-first-start")
 
         self.assertEqual(self.quit_from_menu(by_click=True), 0)
         self.assertEqual(os.listdir(self.folder).count("info.txt"), 1, "the list beside the program")

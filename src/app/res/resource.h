@@ -3,15 +3,15 @@
 #pragma once
 
 /* Icons. The program icon has the lowest id, so the shell shows it for the exe. */
-#define IDI_VONTA 1       /* program, window and tray icon: 16, 20, 24, 32, 40, 48, 64, 256 */
-#define IDI_ABOUT 2       /* About box picture: 32x32, 256 colours */
+#define IDI_VONTA 1 /* program, window and tray icon: 16, 20, 24, 32, 40, 48, 64, 256 */
+#define IDI_ABOUT 2 /* About box picture: 32x32, 256 colours */
 
 /* 13x13 image buttons of the grip bar, 32 bpp with premultiplied alpha. */
-#define IDB_MENU 101      /* imgMenu */
-#define IDB_HELP 102      /* imgHelp */
+#define IDB_MENU 101 /* imgMenu */
+#define IDB_HELP 102 /* imgHelp */
 
-/* 16x16 menu pictures, 32 bpp with premultiplied alpha (menus draw the alpha
-   when the bitmap is loaded as a DIB section). Items:
+/* 16x16 menu pictures, 32 bpp with premultiplied alpha (the menus' owner
+   draws them with their alpha, over the item's own background). Items:
    COPY PMInfo_Clip; EDIT PMInfo_Modify; INSERT PMInfo_Ins; DELETE PMInfo_Del;
    SAVE PMInfo_Save; LOAD PMInfo_Load; HELP PMInfo_Help, miHelp, PMT_Help;
    ONTOP miAlwaysOnTop; LANGUAGE miLanguge, PMT_Languge; QUIT miExit, PMT_Quit;

@@ -7,7 +7,6 @@
 // First: the ports without the window system's renaming macros.
 #include "Win32Ports.h"
 
-
 #include "Application.h"
 #include "Form.h"
 #include "TAppBar.h"
@@ -37,8 +36,7 @@ struct Platform {
 class HostedBar : private Platform, public TAppBar, public IMessageTarget {
 public:
     HostedBar(Application& app, const char* className, Rect bounds)
-        : Platform(app, className),
-          TAppBar(AppBarPorts{window, shell, system, registry}) {
+        : Platform(app, className), TAppBar(AppBarPorts{window, shell, system, registry}) {
         std::uint32_t style = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_CLIPCHILDREN;
         std::uint32_t exStyle = WS_EX_TOOLWINDOW;
         AdjustCreationStyles(style, exStyle);

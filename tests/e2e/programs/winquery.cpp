@@ -205,8 +205,8 @@ BOOL CALLBACK CollectTips(HWND w, LPARAM param) {
         RECT r{};
         GetWindowRect(w, &r);
         char line[128];
-        std::snprintf(line, sizeof line, "tipwindow=%d|%ld,%ld,%ld,%ld\n", IsWindowVisible(w) ? 1 : 0,
-                      r.left, r.top, r.right, r.bottom);
+        std::snprintf(line, sizeof line, "tipwindow=%d|%ld,%ld,%ld,%ld\n",
+                      IsWindowVisible(w) ? 1 : 0, r.left, r.top, r.right, r.bottom);
         tips->lines += line;
         tips->lines += AskInside(w, kWinqueryAskTips);
     }

@@ -18,7 +18,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 version=$(sed -n 's/^project(Vonta VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 name=Vonta-$version-win64
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) ||
+    { echo "release.sh: not a git clone: set SOURCE_DATE_EPOCH to the release's time" >&2; exit 1; }
+fi
+export SOURCE_DATE_EPOCH
+if [ -n "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+  echo "release.sh: the tree has changes not committed: this zip is not the commit's" >&2
+fi
 
 build=$root/build/release
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -5,17 +5,6 @@
 #include "Clipboard.h"
 #include "InfoFile.h"
 
-void TfrmMain::PMInfoPopup() {
-    const InfoMenuEnabling e = ::PMInfoPopup(*this);
-    PMInfo.SetEnabled(PMInfo_Clip, e.clip);
-    PMInfo.SetEnabled(PMInfo_Modify, e.modify);
-    PMInfo.SetEnabled(PMInfo_Ins, e.ins);
-    PMInfo.SetEnabled(PMInfo_Del, e.del);
-    PMInfo.SetEnabled(PMInfo_Save, e.save);
-    PMInfo.SetEnabled(PMInfo_Load, e.load);
-    PMInfo.SetEnabled(PMInfo_Help, e.help);
-}
-
 void TfrmMain::PMInfo_ClipClick() {
     ::PMInfo_ClipClick(FInfo, *this, *this);
 }
@@ -87,55 +76,6 @@ bool TfrmMain::ListNeedsWriting() const {
 bool TfrmMain::InfoListHasFocus() const {
     HWND focus = GetFocus();
     return focus != nullptr && InfoList.OwnsWindow(focus);
-}
-
-// The list menu's short-cut keys act while the focus is in the list, its
-// in-place edit included; a key of a disabled item is taken and does nothing.
-bool TfrmMain::ShortcutKey(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
-        return false;
-    if (!InfoListHasFocus())
-        return false;
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
-    if (alt || shift)
-        return false;
-    const auto item = InfoMenuItemForKey(static_cast<unsigned>(msg.wParam), ctrl);
-    if (!item)
-        return false;
-    struct Binding {
-        UINT id;
-        void (TfrmMain::*command)();
-    };
-    const Binding b = [&]() -> Binding {
-        switch (*item) {
-        case InfoMenuItem::Clip:
-            return {PMInfo_Clip, &TfrmMain::PMInfo_ClipClick};
-        case InfoMenuItem::Modify:
-            return {PMInfo_Modify, &TfrmMain::PMInfo_ModifyClick};
-        case InfoMenuItem::Ins:
-            return {PMInfo_Ins, &TfrmMain::PMInfo_InsClick};
-        case InfoMenuItem::Del:
-            return {PMInfo_Del, &TfrmMain::PMInfo_DelClick};
-        case InfoMenuItem::Save:
-            return {PMInfo_Save, &TfrmMain::PMInfo_SaveClick};
-        case InfoMenuItem::Load:
-            return {PMInfo_Load, &TfrmMain::PMInfo_LoadClick};
-        case InfoMenuItem::Help:
-            break;
-        }
-        return {PMInfo_Help, &TfrmMain::OpenHelp};
-    }();
-    PMInfoPopup();
-    if (PMInfo.Enabled(b.id)) {
-        try {
-            (this->*b.command)();
-        } catch (const std::exception& e) {
-            FApp.ReportError(e.what());
-        }
-    }
-    return true;
 }
 
 std::size_t TfrmMain::SelectionCount() const {

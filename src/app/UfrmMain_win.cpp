@@ -106,10 +106,7 @@ TfrmMain::TfrmMain(Application& app)
     BindInfoListEdit();
     InfoList.onDoubleClick = [this] { InfoListDblClick(); };
     InfoList.onMouseDown = [this](const MouseEvent& e) { InfoListMouseDown(e); };
-    InfoList.onContextMenu = [this](Point screen) {
-        PMInfoPopup();
-        PMInfo.Popup(form.Handle(), screen);
-    };
+    InfoList.onContextMenu = [this](Point screen) { OpenMenu(&TfrmMain::PMInfo, screen); };
 
     for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1}) {
         img->SetCursor(LoadCursorW(nullptr, IDC_HAND));
@@ -307,9 +304,6 @@ void TfrmMain::HideMainWindow() {
 void TfrmMain::miExitClick() {
     PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
 }
-void TfrmMain::PMT_QuitClick() {
-    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
-}
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
     if (KeyboardFirstMessage(m))
@@ -358,8 +352,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
             pt = {0, 0};
             ClientToScreen(form.Handle(), &pt);
         }
-        popMenuPopup();
-        popMenu.Popup(form.Handle(), Point{pt.x, pt.y});
+        OpenMenu(&TfrmMain::popMenu, Point{pt.x, pt.y});
         return true;
     }
     default:

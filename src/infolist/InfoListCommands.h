@@ -66,9 +66,12 @@ InfoMenuEnabling PMInfoPopup(const IInfoListView& view);
 
 // The menu's short-cut keys, by Windows virtual-key code: Ctrl+C copy, F2
 // edit, Ctrl+Insert insert, Ctrl+Delete delete, Ctrl+S save, Ctrl+L load, F1
-// help. They act while the focus is in the list, an open edit included; run
-// PMInfoPopup first and do nothing when the item is disabled.
+// help. They act while the focus is in the list, an open edit included; ask
+// PMInfoPopup and do nothing when the item is disabled.
 std::optional<InfoMenuItem> InfoMenuItemForKey(unsigned virtualKey, bool ctrl) noexcept;
+
+// The item's short-cut key as the menu shows it beside the caption, e.g. "Ctrl+C".
+std::string_view InfoMenuShortcutText(InfoMenuItem item) noexcept;
 
 // Copies the selected entry, only when exactly one is selected.
 void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard);

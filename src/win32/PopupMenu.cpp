@@ -10,8 +10,10 @@ PopupMenu::PopupMenu() : menu_(CreatePopupMenu()) {
         throw std::runtime_error("Failed to create a menu");
 }
 
-UINT PopupMenu::AddItem(const std::string& caption, std::function<void()> onClick) {
-    const UINT id = nextId_++;
+UINT PopupMenu::AddItem(const std::string& caption, std::function<void()> onClick, UINT id) {
+    if (id == 0)
+        id = nextId_;
+    nextId_ = std::max(nextId_, id + 1);
     items_.push_back(Item{id, caption, {}, {}, std::move(onClick)});
     AppendMenuW(menu_.get(), MF_STRING, id, Utf8ToWide(caption).c_str());
     return id;
@@ -63,6 +65,8 @@ void PopupMenu::SetShortcutText(UINT id, const std::string& text) {
 void PopupMenu::SetEnabled(UINT id, bool enabled) {
     Find(id);
     EnableMenuItem(menu_.get(), id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    if (id == default_)
+        ApplyDefault();
 }
 
 bool PopupMenu::Enabled(UINT id) const {
@@ -79,7 +83,15 @@ bool PopupMenu::Checked(UINT id) const {
 }
 
 void PopupMenu::SetDefault(UINT id) {
-    SetMenuDefaultItem(menu_.get(), id ? id : static_cast<UINT>(-1), FALSE);
+    default_ = id;
+    ApplyDefault();
+}
+
+void PopupMenu::ApplyDefault() {
+    // Wine draws a disabled default item in the enabled colour, and Windows
+    // draws it bold: either way it would look like the menu's action.
+    const bool shown = default_ != 0 && Enabled(default_);
+    SetMenuDefaultItem(menu_.get(), shown ? default_ : static_cast<UINT>(-1), FALSE);
 }
 
 void PopupMenu::SetBitmap(UINT id, UniqueBitmap bitmap) {

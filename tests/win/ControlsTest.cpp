@@ -271,6 +271,29 @@ TEST(PopupMenuTest, ItemsCarryTheirStates) {
     EXPECT_EQ(GetMenuDefaultItem(menu.Handle(), FALSE, 0), static_cast<UINT>(-1));
 }
 
+TEST(PopupMenuTest, ADisabledItemIsNotTheDefault) {
+    PopupMenu menu;
+    const UINT copy = menu.AddItem("Copy to clipboard");
+    const UINT edit = menu.AddItem("Edit", {}, 7);
+    EXPECT_EQ(edit, 7u);
+    EXPECT_EQ(menu.AddItem("Insert"), 8u); // after the ids so far
+    menu.SetDefault(copy);
+    // Asked with the disabled items too: the item must not be marked at all.
+    const auto defaultItem = [&] {
+        return GetMenuDefaultItem(menu.Handle(), FALSE, GMDI_USEDISABLED);
+    };
+    menu.SetEnabled(copy, false);
+    EXPECT_EQ(defaultItem(), static_cast<UINT>(-1));
+    menu.SetEnabled(edit, false);
+    menu.SetEnabled(copy, true);
+    EXPECT_EQ(defaultItem(), copy);
+    menu.SetEnabled(copy, false);
+    menu.SetDefault(copy); // set while disabled: shown once it is enabled
+    EXPECT_EQ(defaultItem(), static_cast<UINT>(-1));
+    menu.SetEnabled(copy, true);
+    EXPECT_EQ(defaultItem(), copy);
+}
+
 TEST(PopupMenuTest, PopupRunsTheChosenItemsHandler) {
     RecordingReport report;
     Form owner(report, FormClass{"VontaTestControls"});

@@ -315,8 +315,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     if (FTaskbarCreated != 0 && m.msg == FTaskbarCreated) {
         // The shell restarted: its icons and bars are gone.
         FTray.AddAgain();
-        AppBarMessage(0 /* ABM_NEW */, 5, 0, nullptr);
-        ReapplyEdge();
+        ShellRestarted();
         return true;
     }
     switch (m.msg) {
@@ -340,19 +339,22 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     case WM_SIZE:
         FormResize();
         break;
-    case kWmDpiChanged:
-        DpiChanged(LOWORD(m.wParam), *reinterpret_cast<const Rect*>(m.lParam));
+    case kWmDpiChanged: {
+        const DpiChange change = DpiChangeOf(m);
+        DpiChanged(change.dpi, change.suggested);
         return true;
+    }
     case WM_PAINT:
         FormPaint();
         return true;
     case WM_CONTEXTMENU: {
-        POINT pt{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
-        if (m.lParam == -1) {
-            pt = {0, 0};
-            ClientToScreen(form.Handle(), &pt);
+        std::optional<Point> at = ContextMenuPointOf(m.lParam);
+        if (!at) {
+            POINT corner{0, 0};
+            ClientToScreen(form.Handle(), &corner);
+            at = Point{corner.x, corner.y};
         }
-        OpenMenu(&TfrmMain::popMenu, Point{pt.x, pt.y});
+        OpenMenu(&TfrmMain::popMenu, *at);
         return true;
     }
     default:

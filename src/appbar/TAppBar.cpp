@@ -28,13 +28,6 @@ std::int32_t HeightOf(const Rect& r) {
     return Sub32(r.Bottom, r.Top);
 }
 
-std::int16_t LowWord(std::uint32_t v) {
-    return static_cast<std::int16_t>(v & 0xFFFF);
-}
-std::int16_t HighWord(std::uint32_t v) {
-    return static_cast<std::int16_t>((v >> 16) & 0xFFFF);
-}
-
 // Sets a flag for as long as it lives, then gives it its old value back.
 class FlagGuard {
 public:
@@ -342,8 +335,7 @@ void TAppBar::AutoHideRefused() {
 }
 
 Point TAppBar::MessagePos() const {
-    const std::uint32_t pos = m_ports.system.MessagePos();
-    return Point{LowWord(pos), HighWord(pos)};
+    return PackedPoint(static_cast<std::intptr_t>(m_ports.system.MessagePos()));
 }
 
 // ---- Moving and sizing -----------------------------------------------------
@@ -586,6 +578,11 @@ void TAppBar::DpiChanged(int oldDpi, int newDpi, const Rect& suggested) {
     ReapplyEdge();
 }
 
+void TAppBar::ShellRestarted() {
+    AppBarMessage(abm::New, kNoEdge, 0, nullptr);
+    ReapplyEdge();
+}
+
 // ---- Window lifecycle and messages -----------------------------------------
 
 void TAppBar::OnCreate() {
@@ -655,7 +652,7 @@ bool TAppBar::HandleMessage(WindowMessage& m) {
         return true;
     case wm::Activate:
         m.result = window.DefaultHandling(m);
-        OnActivate(static_cast<unsigned>(m.wParam & 0xFFFF));
+        OnActivate(ActivationState(m));
         return true;
     case wm::GetMinMaxInfo:
         OnGetMinMaxInfo(*reinterpret_cast<MinMaxInfo*>(m.lParam));
@@ -666,8 +663,8 @@ bool TAppBar::HandleMessage(WindowMessage& m) {
         return true;
     case wm::NcHitTest: {
         const auto defaultHit = static_cast<int>(window.DefaultHandling(m));
-        const auto pos = static_cast<std::uint32_t>(m.lParam);
-        m.result = OnNcHitTest(LowWord(pos), HighWord(pos), defaultHit);
+        const Point at = PackedPoint(m.lParam);
+        m.result = OnNcHitTest(at.x, at.y, defaultHit);
         return true;
     }
     case wm::NcMouseMove:

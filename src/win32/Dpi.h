@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "Geometry.h"
+#include "WindowMessage.h" // kWmDpiChanged
 
 // The system DPI (the scale the shell's own windows and the tray use).
 int SystemDpi();
@@ -19,6 +20,3 @@ int MonitorDpiAt(Point screen);
 int MetricForDpi(int index, int dpi);
 // The window rectangle around a client rectangle for the styles at the DPI.
 RECT WindowRectForClient(RECT client, DWORD style, DWORD exStyle, int dpi);
-
-// WM_DPICHANGED, which not every SDK declares.
-inline constexpr UINT kWmDpiChanged = 0x02E0;

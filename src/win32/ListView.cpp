@@ -1,7 +1,6 @@
 #include "ListView.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -278,8 +277,8 @@ bool ListView::OwnsWindow(HWND hwnd) const {
 }
 
 Point ListView::ContextMenuPoint(LPARAM lParam) const {
-    if (lParam != -1)
-        return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (const auto at = ContextMenuPointOf(lParam))
+        return *at;
     // From the keyboard: below the first selected row, else the list's corner.
     const HWND hwnd = Handle();
     POINT p{0, 0};

@@ -17,8 +17,6 @@ public:
     void SetBitmap(UniqueBitmap bitmap);
     HBITMAP Bitmap() const { return bitmap_.get(); }
     void SetFit(ImageFit fit);
-    // Sizes the control to its bitmap, keeping its top-left corner.
-    void SizeToBitmap();
 
     std::function<void()> onClick;
 

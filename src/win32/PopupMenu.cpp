@@ -78,10 +78,6 @@ void PopupMenu::SetChecked(UINT id, bool checked) {
     CheckMenuItem(menu_.get(), id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-bool PopupMenu::Checked(UINT id) const {
-    return (GetMenuState(menu_.get(), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
-}
-
 void PopupMenu::SetDefault(UINT id) {
     default_ = id;
     ApplyDefault();

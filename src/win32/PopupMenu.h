@@ -29,7 +29,6 @@ public:
     void SetEnabled(UINT id, bool enabled);
     bool Enabled(UINT id) const;
     void SetChecked(UINT id, bool checked);
-    bool Checked(UINT id) const;
     // The default item, drawn in bold; 0 for none. It is the default only
     // while it is enabled: a disabled item must not stand out as the action.
     void SetDefault(UINT id);

@@ -138,11 +138,10 @@ TEST_F(ControlsTest, SplitterFollowsADragAndReportsItsEnd) {
     EXPECT_EQ(splitter.BoundsRect().Top, 120); // no drag without the press
 }
 
-TEST_F(ControlsTest, ImageSizesToItsBitmapAndReportsClicks) {
+TEST_F(ControlsTest, ImageKeepsItsBoundsAndReportsClicks) {
     Image image(form);
-    image.SetBounds(0, 13, 50, 50);
+    image.SetBounds(0, 13, 13, 13);
     image.SetBitmap(SolidBitmap(13, 13));
-    image.SizeToBitmap();
     EXPECT_EQ(image.BoundsRect(), (Rect{0, 13, 13, 26}));
     int clicks = 0;
     image.onClick = [&] { ++clicks; };
@@ -253,9 +252,9 @@ TEST(PopupMenuTest, ItemsCarryTheirStates) {
     EXPECT_STREQ(text, L"Copy to clipboard\tCtrl+C");
     EXPECT_EQ(GetMenuDefaultItem(menu.Handle(), FALSE, 0), copy);
     EXPECT_FALSE(menu.Enabled(edit));
-    EXPECT_TRUE(menu.Checked(edit));
+    EXPECT_TRUE(MenuItemChecked(menu.Handle(), edit));
     EXPECT_TRUE(menu.Enabled(copy));
-    EXPECT_FALSE(menu.Checked(copy));
+    EXPECT_FALSE(MenuItemChecked(menu.Handle(), copy));
     EXPECT_EQ(GetMenuItemCount(menu.Handle()), 3);
     MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;

@@ -27,6 +27,7 @@
 #include "InfoListFind.h"
 #include "ListView.h"
 #include "MainLayout.h"
+#include "MainListPorts_win.h"
 #include "MainTexts.h"
 #include "Panel.h"
 #include "PopupMenu.h"
@@ -71,8 +72,6 @@ class TfrmMain : private MainWindowPlatform,
                  public TAppBar,
                  public IMessageTarget,
                  private IInfoListView,
-                 private IClipboard,
-                 private IDragEntrySource,
                  private ILanguageTarget {
 public:
     explicit TfrmMain(Application& app);
@@ -127,10 +126,6 @@ private:
     void StartEdit(std::size_t position) override;
     void ClearSelection() override;
     void ListChanged(std::size_t count) override;
-    // IClipboard
-    void SetAnsiText(std::string_view ansiText) override;
-    // IDragEntrySource
-    std::optional<std::string> FirstSelectedEntry() override;
     // ILanguageTarget
     void SetFontName(LangControl control, std::string_view name) override;
     void SetCaption(LangControl control, std::string_view text) override;
@@ -213,6 +208,8 @@ private:
     TrayIcon FTray;
     TrayReentrancyFlag FTrayBusy;
     ::InfoList FInfo;
+    FormClipboard FClipboard{form};
+    SelectedEntrySource FDragSource{InfoList, FInfo};
     SystemEntryCodePage FCodePage;
     // The entry the open in-place edit was opened on, and the text it showed then.
     std::optional<std::size_t> FEditedEntry;

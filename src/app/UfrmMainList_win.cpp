@@ -1,19 +1,18 @@
-// The main window's list: the model behind the virtual list view, its menu,
-// short-cut keys, the clipboard and the start of a drag.
+// The main window's list: the model behind the virtual list view, its menu
+// commands, the clipboard and the start of a drag.
 #include "UfrmMain.h"
 
-#include "Clipboard.h"
 #include "InfoFile.h"
 
 void TfrmMain::PMInfo_ClipClick() {
-    ::PMInfo_ClipClick(FInfo, *this, *this);
+    ::PMInfo_ClipClick(FInfo, *this, FClipboard);
 }
 void TfrmMain::PMInfo_ModifyClick() {
     if (SettleEditBefore(InfoMenuItem::Modify))
         ::PMInfo_ModifyClick(*this);
 }
 void TfrmMain::InfoListDblClick() {
-    ::InfoListDblClick(FInfo, *this, *this);
+    ::InfoListDblClick(FInfo, *this, FClipboard);
 }
 
 void TfrmMain::PMInfo_InsClick() {
@@ -104,15 +103,4 @@ void TfrmMain::ClearSelection() {
 void TfrmMain::ListChanged(std::size_t count) {
     InfoList.SetItemCount(static_cast<int>(count));
     InfoList.RefreshItems();
-}
-
-void TfrmMain::SetAnsiText(std::string_view ansiText) {
-    SetClipboardAnsiText(form.Handle(), std::string(ansiText));
-}
-
-std::optional<std::string> TfrmMain::FirstSelectedEntry() {
-    const int first = InfoList.FirstSelected();
-    if (first < 0 || static_cast<std::size_t>(first) >= FInfo.Count())
-        return std::nullopt;
-    return std::string(FInfo.Text(static_cast<std::size_t>(first)));
 }

@@ -166,8 +166,7 @@ void TfrmMain::FormCreate() {
     FApp.SetMainWindow(form.Handle());
     RegisterGlobalHotKey();
 
-    FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
-                                                             FDragPlatform);
+    FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
 
     // The window still has its designed size: fw and fh are the frame.

@@ -11,30 +11,20 @@ void CopyEntry(const InfoList& list, std::size_t position, IClipboard& clipboard
 bool InfoMenuEnabling::Enabled(InfoMenuItem item) const noexcept {
     switch (item) {
     case InfoMenuItem::Clip:
-        return clip;
     case InfoMenuItem::Modify:
-        return modify;
-    case InfoMenuItem::Ins:
-        return ins;
     case InfoMenuItem::Del:
-        return del;
+        return selection;
+    case InfoMenuItem::Ins:
     case InfoMenuItem::Save:
-        return save;
     case InfoMenuItem::Load:
-        return load;
     case InfoMenuItem::Help:
-        return help;
+        return true;
     }
     return false;
 }
 
 InfoMenuEnabling PMInfoPopup(const IInfoListView& view) {
-    const bool selected = view.SelectionCount() != 0;
-    InfoMenuEnabling enabling;
-    enabling.clip = selected;
-    enabling.modify = selected;
-    enabling.del = selected;
-    return enabling;
+    return InfoMenuEnabling{view.SelectionCount() != 0};
 }
 
 namespace {

@@ -46,14 +46,9 @@ public:
 
 enum class InfoMenuItem { Clip, Modify, Ins, Del, Save, Load, Help };
 
+// What the enabling of the items depends on, taken when it is asked.
 struct InfoMenuEnabling {
-    bool clip = false;
-    bool modify = false;
-    bool ins = true;
-    bool del = false;
-    bool save = true;
-    bool load = true;
-    bool help = true;
+    bool selection = false; // an entry is selected
 
     bool Enabled(InfoMenuItem item) const noexcept;
     friend bool operator==(const InfoMenuEnabling&, const InfoMenuEnabling&) = default;

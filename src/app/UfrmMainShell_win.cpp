@@ -1,5 +1,5 @@
-// The main window's menus, tray icon, languages, layout and grip, help,
-// About box and advertisement panel.
+// The main window's tray icon, languages, layout and grip, help, About box
+// and advertisement panel; its menus are in UfrmMainMenus_win.cpp.
 #include "UfrmMain.h"
 
 #include "AppSettings.h"

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr std::int32_t kCurrentUser = static_cast<std::int32_t>(0x80000001);
+// The settings' root key, as the docking window numbers root keys.
+constexpr std::int32_t kCurrentUser = reg::HKeyCurrentUser;
 
 } // namespace
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "appbar/DpiScale.h"
-#include "appbar/Geometry.h"
+#include "DpiScale.h"
+#include "Geometry.h"
 
 enum class AboutControl { bOK, Panel1, p2, p1, lWeb, Image1, lEMail, Label4 };
 

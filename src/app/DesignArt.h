@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "appbar/DpiScale.h"
+#include "DpiScale.h"
 
 // The DPI each set is drawn for, smallest first.
 inline constexpr std::array<int, 4> kArtSetDpis{96, 120, 144, 192};

@@ -1,6 +1,6 @@
 #include "MainDefaults.h"
 
-#include "appbar/DpiScale.h"
+#include "DpiScale.h"
 
 namespace {
 

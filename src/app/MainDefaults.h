@@ -4,7 +4,7 @@
 // window starts on; values read from a stored record are pixels already and
 // never pass through here.
 
-#include "appbar/Geometry.h"
+#include "Geometry.h"
 
 // The form's designed bounds (left, top, right, bottom) before any setting applies.
 Rect DesignBoundsFor(int dpi);

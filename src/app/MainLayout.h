@@ -6,19 +6,21 @@
 // Sizes are design pixels at 96 DPI; each function takes the window's DPI and
 // scales them (at 96 DPI nothing changes).
 
-#include "appbar/DpiScale.h"
-#include "appbar/Geometry.h"
+#include "DpiScale.h"
+#include "Geometry.h"
+#include "ScreenEdge.h"
 
 #include <optional>
 
-// Edge numbers as the docking window reports them (abeLeft 0 .. abeFloat 5).
+// Edge numbers as the docking window reports them; the layout takes any
+// number and lays out only for these.
 namespace LayoutEdge {
-inline constexpr int Left = 0;
-inline constexpr int Top = 1;
-inline constexpr int Right = 2;
-inline constexpr int Bottom = 3;
-inline constexpr int Unknown = 4;
-inline constexpr int Float = 5;
+inline constexpr int Left = abeLeft;
+inline constexpr int Top = abeTop;
+inline constexpr int Right = abeRight;
+inline constexpr int Bottom = abeBottom;
+inline constexpr int Unknown = abeUnknown;
+inline constexpr int Float = abeFloat;
 } // namespace LayoutEdge
 
 inline constexpr int GripBarSize = 13;

@@ -140,7 +140,7 @@ void TfrmAbout::ShowModeless() {
 bool TfrmAbout::HandleMessage(WindowMessage& m) {
     switch (m.msg) {
     case WM_ACTIVATE:
-        if (LOWORD(m.wParam) != WA_INACTIVE) {
+        if (ActivationState(m) != WA_INACTIVE) {
             FormActivate();
             // The keys come to the box itself, where Enter and Escape close it.
             SetFocus(form.Handle());
@@ -152,10 +152,11 @@ bool TfrmAbout::HandleMessage(WindowMessage& m) {
         bOKClick();
         return true;
     case kWmDpiChanged: {
-        FDpi = LOWORD(m.wParam);
+        const DpiChange change = DpiChangeOf(m);
+        FDpi = change.dpi;
         ApplyScale();
-        const RECT& r = *reinterpret_cast<const RECT*>(m.lParam);
-        SetWindowPos(form.Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        const Rect& r = change.suggested;
+        SetWindowPos(form.Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return true;
     }

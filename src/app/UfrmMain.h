@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "AdverRotation.h"
@@ -26,6 +27,7 @@
 #include "InfoListFind.h"
 #include "ListView.h"
 #include "MainLayout.h"
+#include "MainListPorts_win.h"
 #include "MainTexts.h"
 #include "Panel.h"
 #include "PopupMenu.h"
@@ -70,8 +72,6 @@ class TfrmMain : private MainWindowPlatform,
                  public TAppBar,
                  public IMessageTarget,
                  private IInfoListView,
-                 private IClipboard,
-                 private IDragEntrySource,
                  private ILanguageTarget {
 public:
     explicit TfrmMain(Application& app);
@@ -97,7 +97,6 @@ public:
     void FormPaint();
 
     // The list and its menu.
-    void PMInfoPopup();
     void PMInfo_ClipClick();
     void PMInfo_ModifyClick();
     void PMInfo_InsClick();
@@ -109,14 +108,12 @@ public:
 
     // Window menu, tray menu, help, About, advertisements.
     void imgMenuClick();
-    void popMenuPopup();
     void miAlwaysOnTopClick();
     void PMT_LangugeClick();
     void PMT_ShowClick();
-    void PMT_QuitClick();
-    void miExitClick();
-    void OpenHelp();  // imgHelpClick, miHelpClick, PMT_HelpClick, PMInfo_HelpClick
-    void ShowAbout(); // miAboutClick, PMT_AboutClick
+    void miExitClick(); // and the tray menu's Quit
+    void OpenHelp();    // imgHelpClick, miHelpClick, PMT_HelpClick, PMInfo_HelpClick
+    void ShowAbout();   // miAboutClick, PMT_AboutClick
     void timeAdverTimer();
     void imgAdver1Click();
     void ApplyLanguage();
@@ -129,10 +126,6 @@ private:
     void StartEdit(std::size_t position) override;
     void ClearSelection() override;
     void ListChanged(std::size_t count) override;
-    // IClipboard
-    void SetAnsiText(std::string_view ansiText) override;
-    // IDragEntrySource
-    std::optional<std::string> FirstSelectedEntry() override;
     // ILanguageTarget
     void SetFontName(LangControl control, std::string_view name) override;
     void SetCaption(LangControl control, std::string_view text) override;
@@ -147,7 +140,12 @@ private:
     bool AcceptEditBeforeClose();
     std::string NewEntryBytes() const;
 
+    // Each item of the three menus, described once (UfrmMainMenus_win.cpp).
+    struct MenuRow;
+    static std::span<const MenuRow> MenuRows();
     void BuildMenus();
+    // Opens one of the menus with the enabling and check marks of now.
+    void OpenMenu(PopupMenu TfrmMain::*menu, Point screen);
     void ShowFrontAdver();
     void LayoutPanel();
     // Everything the display scale sizes: fonts, pictures, bevels, splitter.
@@ -182,7 +180,6 @@ private:
     SaveOutcome SaveList(SaveMoment moment);
     bool SaveListAtClose();
     ReplaceAnswer AskReplace(const ReplaceQuestion& question);
-    PopupMenu* MenuOf(LangControl control, UINT& id);
 
     Application& FApp;
     std::filesystem::path FExeFolder;
@@ -207,16 +204,12 @@ private:
     PopupMenu PMTrayIcon;
     Timer timeAdver;
 
-    // Item ids of the menus.
-    UINT miAlwaysOnTop = 0, miLanguge = 0, miHelp = 0, miAbout = 0, miExit = 0;
-    UINT PMInfo_Clip = 0, PMInfo_Modify = 0, PMInfo_Ins = 0, PMInfo_Del = 0, PMInfo_Save = 0,
-         PMInfo_Load = 0, PMInfo_Help = 0;
-    UINT PMT_Show = 0, PMT_Languge = 0, PMT_Help = 0, PMT_About = 0, PMT_Quit = 0;
-
     TAdverRotation FAdver;
     TrayIcon FTray;
     TrayReentrancyFlag FTrayBusy;
     ::InfoList FInfo;
+    FormClipboard FClipboard{form};
+    SelectedEntrySource FDragSource{InfoList, FInfo};
     SystemEntryCodePage FCodePage;
     // The entry the open in-place edit was opened on, and the text it showed then.
     std::optional<std::size_t> FEditedEntry;

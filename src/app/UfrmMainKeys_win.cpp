@@ -58,7 +58,7 @@ bool TfrmMain::KeyboardFirstMessage(WindowMessage& m) {
         FReturn.ActivatingClick();
         return false;
     case WM_ACTIVATE:
-        if (LOWORD(m.wParam) == WA_INACTIVE)
+        if (ActivationState(m) == WA_INACTIVE)
             FReturn.Deactivated(static_cast<IForegroundWindows::WindowRef>(m.lParam));
         return false;
     default:

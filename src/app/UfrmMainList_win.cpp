@@ -1,30 +1,18 @@
-// The main window's list: the model behind the virtual list view, its menu,
-// short-cut keys, the clipboard and the start of a drag.
+// The main window's list: the model behind the virtual list view, its menu
+// commands, the clipboard and the start of a drag.
 #include "UfrmMain.h"
 
-#include "Clipboard.h"
 #include "InfoFile.h"
 
-void TfrmMain::PMInfoPopup() {
-    const InfoMenuEnabling e = ::PMInfoPopup(*this);
-    PMInfo.SetEnabled(PMInfo_Clip, e.clip);
-    PMInfo.SetEnabled(PMInfo_Modify, e.modify);
-    PMInfo.SetEnabled(PMInfo_Ins, e.ins);
-    PMInfo.SetEnabled(PMInfo_Del, e.del);
-    PMInfo.SetEnabled(PMInfo_Save, e.save);
-    PMInfo.SetEnabled(PMInfo_Load, e.load);
-    PMInfo.SetEnabled(PMInfo_Help, e.help);
-}
-
 void TfrmMain::PMInfo_ClipClick() {
-    ::PMInfo_ClipClick(FInfo, *this, *this);
+    ::PMInfo_ClipClick(FInfo, *this, FClipboard);
 }
 void TfrmMain::PMInfo_ModifyClick() {
     if (SettleEditBefore(InfoMenuItem::Modify))
         ::PMInfo_ModifyClick(*this);
 }
 void TfrmMain::InfoListDblClick() {
-    ::InfoListDblClick(FInfo, *this, *this);
+    ::InfoListDblClick(FInfo, *this, FClipboard);
 }
 
 void TfrmMain::PMInfo_InsClick() {
@@ -89,55 +77,6 @@ bool TfrmMain::InfoListHasFocus() const {
     return focus != nullptr && InfoList.OwnsWindow(focus);
 }
 
-// The list menu's short-cut keys act while the focus is in the list, its
-// in-place edit included; a key of a disabled item is taken and does nothing.
-bool TfrmMain::ShortcutKey(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
-        return false;
-    if (!InfoListHasFocus())
-        return false;
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
-    if (alt || shift)
-        return false;
-    const auto item = InfoMenuItemForKey(static_cast<unsigned>(msg.wParam), ctrl);
-    if (!item)
-        return false;
-    struct Binding {
-        UINT id;
-        void (TfrmMain::*command)();
-    };
-    const Binding b = [&]() -> Binding {
-        switch (*item) {
-        case InfoMenuItem::Clip:
-            return {PMInfo_Clip, &TfrmMain::PMInfo_ClipClick};
-        case InfoMenuItem::Modify:
-            return {PMInfo_Modify, &TfrmMain::PMInfo_ModifyClick};
-        case InfoMenuItem::Ins:
-            return {PMInfo_Ins, &TfrmMain::PMInfo_InsClick};
-        case InfoMenuItem::Del:
-            return {PMInfo_Del, &TfrmMain::PMInfo_DelClick};
-        case InfoMenuItem::Save:
-            return {PMInfo_Save, &TfrmMain::PMInfo_SaveClick};
-        case InfoMenuItem::Load:
-            return {PMInfo_Load, &TfrmMain::PMInfo_LoadClick};
-        case InfoMenuItem::Help:
-            break;
-        }
-        return {PMInfo_Help, &TfrmMain::OpenHelp};
-    }();
-    PMInfoPopup();
-    if (PMInfo.Enabled(b.id)) {
-        try {
-            (this->*b.command)();
-        } catch (const std::exception& e) {
-            FApp.ReportError(e.what());
-        }
-    }
-    return true;
-}
-
 std::size_t TfrmMain::SelectionCount() const {
     return static_cast<std::size_t>(InfoList.SelectedCount());
 }
@@ -164,15 +103,4 @@ void TfrmMain::ClearSelection() {
 void TfrmMain::ListChanged(std::size_t count) {
     InfoList.SetItemCount(static_cast<int>(count));
     InfoList.RefreshItems();
-}
-
-void TfrmMain::SetAnsiText(std::string_view ansiText) {
-    SetClipboardAnsiText(form.Handle(), std::string(ansiText));
-}
-
-std::optional<std::string> TfrmMain::FirstSelectedEntry() {
-    const int first = InfoList.FirstSelected();
-    if (first < 0 || static_cast<std::size_t>(first) >= FInfo.Count())
-        return std::nullopt;
-    return std::string(FInfo.Text(static_cast<std::size_t>(first)));
 }

@@ -1,5 +1,5 @@
-// The main window's menus, tray icon, languages, layout and grip, help,
-// About box and advertisement panel.
+// The main window's tray icon, languages, layout and grip, help, About box
+// and advertisement panel; its menus are in UfrmMainMenus_win.cpp.
 #include "UfrmMain.h"
 
 #include "AppSettings.h"
@@ -10,75 +10,6 @@
 #include "Text.h"
 #include "UfrmAbout.h"
 #include "resource.h"
-
-namespace {
-
-std::string DesignCaption(LangControl control) {
-    for (const LanguageRow& row : LanguageRows())
-        if (row.control == control && row.property == LangProperty::Caption)
-            return std::string(DesignText(row));
-    return {};
-}
-
-UINT AddItem(PopupMenu& menu, LangControl control, int bitmap, std::function<void()> onClick) {
-    const UINT id = menu.AddItem(DesignCaption(control), std::move(onClick));
-    if (bitmap != 0)
-        menu.SetPictureId(id, bitmap); // loaded at the window's scale
-    return id;
-}
-
-} // namespace
-
-void TfrmMain::BuildMenus() {
-    // The window menu, also the context menu of the window outside the list.
-    miAlwaysOnTop = AddItem(popMenu, LangControl::miAlwaysOnTop, IDB_MI_ONTOP,
-                            [this] { miAlwaysOnTopClick(); });
-    popMenu.AddSeparator(); // N4
-    miLanguge =
-        AddItem(popMenu, LangControl::miLanguge, IDB_MI_LANGUAGE, [this] { PMT_LangugeClick(); });
-    popMenu.AddSeparator(); // miSeparator1
-    miHelp = AddItem(popMenu, LangControl::miHelp, IDB_MI_HELP, [this] { OpenHelp(); });
-    miAbout = AddItem(popMenu, LangControl::miAbout, 0, [this] { ShowAbout(); });
-    popMenu.AddSeparator(); // miSeparator2
-    miExit = AddItem(popMenu, LangControl::miExit, IDB_MI_QUIT, [this] { miExitClick(); });
-
-    PMInfo_Clip =
-        AddItem(PMInfo, LangControl::PMInfo_Clip, IDB_MI_COPY, [this] { PMInfo_ClipClick(); });
-    PMInfo.SetDefault(PMInfo_Clip);
-    PMInfo.AddSeparator();
-    PMInfo_Modify =
-        AddItem(PMInfo, LangControl::PMInfo_Modify, IDB_MI_EDIT, [this] { PMInfo_ModifyClick(); });
-    PMInfo.AddSeparator();
-    PMInfo_Ins =
-        AddItem(PMInfo, LangControl::PMInfo_Ins, IDB_MI_INSERT, [this] { PMInfo_InsClick(); });
-    PMInfo_Del =
-        AddItem(PMInfo, LangControl::PMInfo_Del, IDB_MI_DELETE, [this] { PMInfo_DelClick(); });
-    PMInfo.AddSeparator();
-    PMInfo_Save =
-        AddItem(PMInfo, LangControl::PMInfo_Save, IDB_MI_SAVE, [this] { PMInfo_SaveClick(); });
-    PMInfo_Load =
-        AddItem(PMInfo, LangControl::PMInfo_Load, IDB_MI_LOAD, [this] { PMInfo_LoadClick(); });
-    PMInfo.AddSeparator();
-    PMInfo_Help = AddItem(PMInfo, LangControl::PMInfo_Help, IDB_MI_HELP, [this] { OpenHelp(); });
-    PMInfo.SetShortcutText(PMInfo_Clip, "Ctrl+C");
-    PMInfo.SetShortcutText(PMInfo_Modify, "F2");
-    PMInfo.SetShortcutText(PMInfo_Ins, "Ctrl+Ins");
-    PMInfo.SetShortcutText(PMInfo_Del, "Ctrl+Del");
-    PMInfo.SetShortcutText(PMInfo_Save, "Ctrl+S");
-    PMInfo.SetShortcutText(PMInfo_Load, "Ctrl+L");
-    PMInfo.SetShortcutText(PMInfo_Help, "F1");
-
-    PMT_Show = AddItem(PMTrayIcon, LangControl::PMT_Show, IDB_MI_SHOW, [this] { PMT_ShowClick(); });
-    PMTrayIcon.SetDefault(PMT_Show);
-    PMTrayIcon.AddSeparator(); // N1
-    PMT_Languge = AddItem(PMTrayIcon, LangControl::PMT_Languge, IDB_MI_LANGUAGE,
-                          [this] { PMT_LangugeClick(); });
-    PMTrayIcon.AddSeparator(); // N8
-    PMT_Help = AddItem(PMTrayIcon, LangControl::PMT_Help, IDB_MI_HELP, [this] { OpenHelp(); });
-    PMT_About = AddItem(PMTrayIcon, LangControl::PMT_About, 0, [this] { ShowAbout(); });
-    PMTrayIcon.AddSeparator(); // N5
-    PMT_Quit = AddItem(PMTrayIcon, LangControl::PMT_Quit, IDB_MI_QUIT, [this] { PMT_QuitClick(); });
-}
 
 void TfrmMain::TrayCallback(std::intptr_t lParam) {
     TrayReentrancyGuard guard(FTrayBusy);
@@ -110,12 +41,7 @@ void TfrmMain::imgMenuClick() {
     const Point at = WindowMenuPoint(FDpi);
     POINT pt{at.x, at.y};
     ClientToScreen(form.Handle(), &pt);
-    popMenuPopup();
-    popMenu.Popup(form.Handle(), Point{pt.x, pt.y});
-}
-
-void TfrmMain::popMenuPopup() {
-    popMenu.SetChecked(miAlwaysOnTop, AlwaysOnTop());
+    OpenMenu(&TfrmMain::popMenu, Point{pt.x, pt.y});
 }
 
 void TfrmMain::miAlwaysOnTopClick() {
@@ -130,64 +56,6 @@ void TfrmMain::PMT_LangugeClick() {
 
 void TfrmMain::ApplyLanguage() {
     ::ApplyLanguage(LangugeIndex(), *this);
-}
-
-PopupMenu* TfrmMain::MenuOf(LangControl control, UINT& id) {
-    switch (control) {
-    case LangControl::miAlwaysOnTop:
-        id = miAlwaysOnTop;
-        return &popMenu;
-    case LangControl::miAbout:
-        id = miAbout;
-        return &popMenu;
-    case LangControl::miExit:
-        id = miExit;
-        return &popMenu;
-    case LangControl::miHelp:
-        id = miHelp;
-        return &popMenu;
-    case LangControl::miLanguge:
-        id = miLanguge;
-        return &popMenu;
-    case LangControl::PMT_About:
-        id = PMT_About;
-        return &PMTrayIcon;
-    case LangControl::PMT_Help:
-        id = PMT_Help;
-        return &PMTrayIcon;
-    case LangControl::PMT_Quit:
-        id = PMT_Quit;
-        return &PMTrayIcon;
-    case LangControl::PMT_Show:
-        id = PMT_Show;
-        return &PMTrayIcon;
-    case LangControl::PMT_Languge:
-        id = PMT_Languge;
-        return &PMTrayIcon;
-    case LangControl::PMInfo_Ins:
-        id = PMInfo_Ins;
-        return &PMInfo;
-    case LangControl::PMInfo_Del:
-        id = PMInfo_Del;
-        return &PMInfo;
-    case LangControl::PMInfo_Save:
-        id = PMInfo_Save;
-        return &PMInfo;
-    case LangControl::PMInfo_Load:
-        id = PMInfo_Load;
-        return &PMInfo;
-    case LangControl::PMInfo_Help:
-        id = PMInfo_Help;
-        return &PMInfo;
-    case LangControl::PMInfo_Modify:
-        id = PMInfo_Modify;
-        return &PMInfo;
-    case LangControl::PMInfo_Clip:
-        id = PMInfo_Clip;
-        return &PMInfo;
-    default:
-        return nullptr;
-    }
 }
 
 void TfrmMain::SetFontName(LangControl control, std::string_view name) {
@@ -206,16 +74,6 @@ void TfrmMain::SetFontName(LangControl control, std::string_view name) {
         FListFont = ListFontNamed(name, FDpi);
         InfoList.SetFont(FListFont.get());
     }
-}
-
-void TfrmMain::SetCaption(LangControl control, std::string_view text) {
-    if (control == LangControl::MainWindow) {
-        form.SetCaption(std::string(text));
-        return;
-    }
-    UINT id = 0;
-    if (PopupMenu* menu = MenuOf(control, id))
-        menu->SetCaption(id, std::string(text));
 }
 
 void TfrmMain::SetColumnCaption(std::string_view text) {

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr std::int32_t kCurrentUser = static_cast<std::int32_t>(0x80000001);
+// The settings' root key, as the docking window numbers root keys.
+constexpr std::int32_t kCurrentUser = reg::HKeyCurrentUser;
 
 } // namespace
 
@@ -106,10 +107,7 @@ TfrmMain::TfrmMain(Application& app)
     BindInfoListEdit();
     InfoList.onDoubleClick = [this] { InfoListDblClick(); };
     InfoList.onMouseDown = [this](const MouseEvent& e) { InfoListMouseDown(e); };
-    InfoList.onContextMenu = [this](Point screen) {
-        PMInfoPopup();
-        PMInfo.Popup(form.Handle(), screen);
-    };
+    InfoList.onContextMenu = [this](Point screen) { OpenMenu(&TfrmMain::PMInfo, screen); };
 
     for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1}) {
         img->SetCursor(LoadCursorW(nullptr, IDC_HAND));
@@ -169,8 +167,7 @@ void TfrmMain::FormCreate() {
     FApp.SetMainWindow(form.Handle());
     RegisterGlobalHotKey();
 
-    FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
-                                                             FDragPlatform);
+    FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
 
     // The window still has its designed size: fw and fh are the frame.
@@ -307,9 +304,6 @@ void TfrmMain::HideMainWindow() {
 void TfrmMain::miExitClick() {
     PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
 }
-void TfrmMain::PMT_QuitClick() {
-    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
-}
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
     if (KeyboardFirstMessage(m))
@@ -321,8 +315,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     if (FTaskbarCreated != 0 && m.msg == FTaskbarCreated) {
         // The shell restarted: its icons and bars are gone.
         FTray.AddAgain();
-        AppBarMessage(0 /* ABM_NEW */, 5, 0, nullptr);
-        ReapplyEdge();
+        ShellRestarted();
         return true;
     }
     switch (m.msg) {
@@ -346,9 +339,11 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     case WM_SIZE:
         FormResize();
         break;
-    case kWmDpiChanged:
-        DpiChanged(LOWORD(m.wParam), *reinterpret_cast<const Rect*>(m.lParam));
+    case kWmDpiChanged: {
+        const DpiChange change = DpiChangeOf(m);
+        DpiChanged(change.dpi, change.suggested);
         return true;
+    }
     case WM_PAINT:
         FormPaint();
         return true;
@@ -358,13 +353,13 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         FHints.SetActive(m.msg == WM_EXITMENULOOP);
         break;
     case WM_CONTEXTMENU: {
-        POINT pt{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
-        if (m.lParam == -1) {
-            pt = {0, 0};
-            ClientToScreen(form.Handle(), &pt);
+        std::optional<Point> at = ContextMenuPointOf(m.lParam);
+        if (!at) {
+            POINT corner{0, 0};
+            ClientToScreen(form.Handle(), &corner);
+            at = Point{corner.x, corner.y};
         }
-        popMenuPopup();
-        popMenu.Popup(form.Handle(), Point{pt.x, pt.y});
+        OpenMenu(&TfrmMain::popMenu, *at);
         return true;
     }
     default:

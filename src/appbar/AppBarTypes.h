@@ -5,14 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-enum TAppBarEdge : std::uint8_t {
-    abeLeft = 0, // the first four are the shell's ABE_* numbers
-    abeTop = 1,
-    abeRight = 2,
-    abeBottom = 3,
-    abeUnknown = 4,
-    abeFloat = 5,
-};
+#include "ScreenEdge.h"
 
 enum TAppBarFlag : std::uint8_t {
     abfAllowLeft = 0,
@@ -69,8 +62,4 @@ constexpr TAppBarFlag AllowFlagOf(TAppBarEdge e) {
     default:
         return abfAllowFloat;
     }
-}
-
-constexpr bool IsDockingEdge(TAppBarEdge e) {
-    return e <= abeBottom;
 }

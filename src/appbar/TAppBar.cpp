@@ -1,39 +1,11 @@
 #include "TAppBar.h"
 
+#include "AppBarArithmetic.h"
 #include "DpiScale.h"
 
+using namespace appbar_arithmetic;
+
 namespace {
-
-// Two's-complement 32-bit arithmetic: wraps instead of overflowing, so that
-// values from a record or the window system can never cause undefined behaviour.
-std::int32_t Add32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t Sub32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-std::int32_t Mul32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-// Truncates toward zero; the one overflowing quotient wraps as well.
-std::int32_t Div32(std::int32_t a, std::int32_t b) {
-    if (b == -1)
-        return Sub32(0, a);
-    return a / b;
-}
-std::int32_t WidthOf(const Rect& r) {
-    return Sub32(r.Right, r.Left);
-}
-std::int32_t HeightOf(const Rect& r) {
-    return Sub32(r.Bottom, r.Top);
-}
-
-std::int16_t LowWord(std::uint32_t v) {
-    return static_cast<std::int16_t>(v & 0xFFFF);
-}
-std::int16_t HighWord(std::uint32_t v) {
-    return static_cast<std::int16_t>((v >> 16) & 0xFFFF);
-}
 
 // Sets a flag for as long as it lives, then gives it its old value back.
 class FlagGuard {
@@ -258,307 +230,6 @@ void TAppBar::ShellPosChanged() {
 
 void TAppBar::ShellWindowArrange(bool) {}
 
-// ---- Auto-hide and slide ---------------------------------------------------
-
-bool TAppBar::AutoHideRect(bool shown, Rect& r) {
-    const TAppBarEdge e = Edge();
-    if (e == abeUnknown || e == abeFloat || !AutoHide())
-        return false;
-    const std::int32_t w = WidthOf(r);
-    const std::int32_t h = HeightOf(r);
-    const std::int32_t screenW = Metric(sm::CxScreen);
-    const std::int32_t screenH = Metric(sm::CyScreen);
-    const std::int32_t stripW = Mul32(2, Metric(sm::CxBorder));
-    const std::int32_t stripH = Mul32(2, Metric(sm::CyBorder));
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    switch (e) {
-    case abeLeft:
-        x = shown ? 0 : Sub32(stripW, w);
-        break;
-    case abeTop:
-        y = shown ? 0 : Sub32(stripH, h);
-        break;
-    case abeRight:
-        x = shown ? Sub32(screenW, w) : Sub32(screenW, stripW);
-        break;
-    default: // abeBottom
-        y = shown ? Sub32(screenH, h) : Sub32(screenH, stripH);
-        break;
-    }
-    r = Rect{x, y, Add32(x, w), Add32(y, h)};
-    return true;
-}
-
-void TAppBar::ShowAutoHideBar(bool show) {
-    Rect r = m_ports.window.WindowRect();
-    m_autoHideShown = true;
-    if (AutoHideRect(show, r)) {
-        m_autoHideShown = show;
-        SlideTo(r);
-    }
-}
-
-void TAppBar::SlideTo(const Rect& r) {
-    const bool full = m_ports.system.DragFullWindows();
-    const Rect c = m_ports.window.WindowRect();
-    const std::int32_t cw = WidthOf(c);
-    const std::int32_t ch = HeightOf(c);
-    const std::int32_t rw = WidthOf(r);
-    const std::int32_t rh = HeightOf(r);
-    const std::int32_t slideTime = m_rec.SlideTime;
-    if (SlideEffect() && slideTime > 0 && full && !(r == c)) {
-        const std::uint32_t start = m_ports.system.TickCount();
-        // Wraps: when start + T passes the top of the range the loop never runs.
-        const std::uint32_t end = start + static_cast<std::uint32_t>(slideTime);
-        std::uint32_t t = start;
-        while (t < end) {
-            const auto e = static_cast<std::int32_t>(t - start);
-            const std::int32_t x = Sub32(c.Left, Div32(Mul32(e, Sub32(c.Left, r.Left)), slideTime));
-            const std::int32_t y = Sub32(c.Top, Div32(Mul32(e, Sub32(c.Top, r.Top)), slideTime));
-            const std::int32_t w = Sub32(cw, Div32(Mul32(e, Sub32(cw, rw)), slideTime));
-            const std::int32_t h = Sub32(ch, Div32(Mul32(e, Sub32(ch, rh)), slideTime));
-            m_ports.window.SetWindowPos(hwndpos::None, x, y, w, h,
-                                        swp::NoZOrder | swp::NoActivate | swp::FrameChanged);
-            m_ports.window.UpdateWindow();
-            t = m_ports.system.TickCount();
-        }
-    }
-    m_ports.window.SetBounds(r.Left, r.Top, rw, rh);
-}
-
-void TAppBar::AutoHideTimerTick() {
-    if (m_ports.window.IsActiveWindow())
-        return;
-    const Point p = MessagePos();
-    Rect margin = m_ports.window.WindowRect();
-    InflateRect(margin, Mul32(2, Metric(sm::CxDoubleClk)), Mul32(2, Metric(sm::CyDoubleClk)));
-    if (!PtInRect(margin, p))
-        ShowAutoHideBar(false);
-}
-
-void TAppBar::AutoHideRefused() {
-    m_ports.window.ShowInformation(kAutoHideRefusedText);
-}
-
-Point TAppBar::MessagePos() const {
-    const std::uint32_t pos = m_ports.system.MessagePos();
-    return Point{LowWord(pos), HighWord(pos)};
-}
-
-// ---- Moving and sizing -----------------------------------------------------
-
-TAppBarEdge TAppBar::EdgeFromPoint(TAppBarFlags flags, Point p) {
-    if (flags.Has(abfAllowFloat)) {
-        Rect inner = m_ports.system.WorkArea();
-        InflateRect(inner, -Metric(sm::CxVScroll), -Metric(sm::CyHScroll));
-        const bool anyEdge = flags.Has(abfAllowLeft) || flags.Has(abfAllowTop) ||
-                             flags.Has(abfAllowRight) || flags.Has(abfAllowBottom);
-        if (PtInRect(inner, p) || !anyEdge)
-            return abeFloat;
-    }
-    const std::int64_t screenW = Metric(sm::CxScreen);
-    const std::int64_t screenH = Metric(sm::CyScreen);
-    const auto cx = static_cast<std::int32_t>(screenW / 2);
-    const auto cy = static_cast<std::int32_t>(screenH / 2);
-    const std::int64_t dx = static_cast<std::int16_t>(Sub32(p.x, cx));
-    const std::int64_t dy = static_cast<std::int16_t>(Sub32(p.y, cy));
-    TAppBarEdge proposal;
-    // The diagonals split the screen; a point on one goes to the side edges.
-    if ((dy < 0 ? -dy : dy) * screenW <= (dx < 0 ? -dx : dx) * screenH)
-        proposal = dx < 0 ? abeLeft : abeRight;
-    else
-        proposal = dy < 0 ? abeTop : abeBottom;
-    if (flags.Has(AllowFlagOf(proposal)))
-        return proposal;
-    return flags.Has(abfAllowFloat) ? abeFloat : m_rec.Edge;
-}
-
-int TAppBar::OnNcHitTest(int x, int y, int defaultHit) {
-    int h = defaultHit;
-    const int primary = Metric(sm::SwapButton) != 0 ? vk::RButton : vk::LButton;
-    const bool down = m_ports.system.AsyncKeyState(primary) < 0;
-    if (h == ht::Client && down && !m_ports.window.ChildControlAt(Point{x, y}))
-        h = ht::Caption;
-    const bool sizingCode = h >= ht::Left && h <= ht::BottomRight;
-    const TAppBarEdge e = Edge();
-    const std::int32_t hi = m_rec.HorzSizeInc;
-    const std::int32_t vi = m_rec.VertSizeInc;
-    if (e == abeFloat && sizingCode) {
-        if (hi == 0 && vi == 0) {
-            h = ht::Border;
-        } else if (hi == 0) {
-            switch (h) {
-            case ht::Left:
-            case ht::Right:
-                h = ht::Border;
-                break;
-            case ht::TopLeft:
-            case ht::TopRight:
-                h = ht::Top;
-                break;
-            case ht::BottomLeft:
-            case ht::BottomRight:
-                h = ht::Bottom;
-                break;
-            default:
-                break;
-            }
-        } else if (vi == 0) {
-            switch (h) {
-            case ht::Top:
-            case ht::Bottom:
-                h = ht::Border;
-                break;
-            case ht::TopLeft:
-            case ht::BottomLeft:
-                h = ht::Left;
-                break;
-            case ht::TopRight:
-            case ht::BottomRight:
-                h = ht::Right;
-                break;
-            default:
-                break;
-            }
-        }
-    } else if (IsDockingEdge(e) && sizingCode) {
-        const bool vertical = e == abeLeft || e == abeRight;
-        if ((vertical && hi == 0) || (!vertical && vi == 0)) {
-            h = ht::Border;
-        } else {
-            // A docked bar sizes only at its side toward the middle of the screen.
-            const Rect c = m_ports.window.ClientRectOnScreen();
-            h = ht::Border;
-            if (e == abeLeft && x > c.Right)
-                h = ht::Right;
-            else if (e == abeTop && y > c.Bottom)
-                h = ht::Bottom;
-            else if (e == abeRight && x < c.Left)
-                h = ht::Left;
-            else if (e == abeBottom && y < c.Top)
-                h = ht::Top;
-        }
-    }
-    return h;
-}
-
-void TAppBar::OnEnterSizeMove() {
-    m_movingEdge = Edge();
-}
-
-void TAppBar::OnMoving(Rect& r) {
-    const Point p = MessagePos();
-    TAppBarEdge e;
-    if (m_ports.system.KeyState(vk::Control) < 0 && m_rec.Flags.Has(abfAllowFloat))
-        e = abeFloat;
-    else
-        e = EdgeFromPoint(m_rec.Flags, p);
-    if (m_movingEdge != abeFloat && e == abeFloat) {
-        // Off an edge: the floating size, centred on the cursor, top at the cursor.
-        const std::int32_t w = Sub32(m_rec.FloatRight, m_rec.FloatLeft);
-        const std::int32_t h = Sub32(m_rec.FloatBottom, m_rec.FloatTop);
-        const std::int32_t left = Sub32(p.x, w / 2);
-        r = Rect{left, p.y, Add32(left, w), Add32(p.y, h)};
-    }
-    m_movingEdge = e;
-    DockedRect(e, r);
-    ApplyCaptionStyle(true, e);
-}
-
-void TAppBar::OnSizing(int side, Rect& r) {
-    const bool floating = m_rec.Edge == abeFloat;
-    const std::int32_t bw = floating ? m_rec.MinWidth : m_rec.MinVertDockSize;
-    const std::int32_t bh = floating ? m_rec.MinHeight : m_rec.MinHorzDockSize;
-    const std::int32_t hi = m_rec.HorzSizeInc;
-    const std::int32_t vi = m_rec.VertSizeInc;
-    // The base plus the nearest whole number of steps; a tie goes to the larger size.
-    const std::int32_t w =
-        hi != 0 ? Add32(bw, Mul32(hi, Div32(Add32(Sub32(WidthOf(r), bw), hi / 2), hi)))
-                : WidthOf(r);
-    const std::int32_t h =
-        vi != 0 ? Add32(bh, Mul32(vi, Div32(Add32(Sub32(HeightOf(r), bh), vi / 2), vi)))
-                : HeightOf(r);
-    switch (side) {
-    case wmsz::Left:
-        r.Left = Sub32(r.Right, w);
-        break;
-    case wmsz::Right:
-        r.Right = Add32(r.Left, w);
-        break;
-    case wmsz::Top:
-        r.Top = Sub32(r.Bottom, h);
-        break;
-    case wmsz::TopLeft:
-        r.Left = Sub32(r.Right, w);
-        r.Top = Sub32(r.Bottom, h);
-        break;
-    case wmsz::TopRight:
-        r.Top = Sub32(r.Bottom, h);
-        r.Right = Add32(r.Left, w);
-        break;
-    case wmsz::Bottom:
-        r.Bottom = Add32(r.Top, h);
-        break;
-    case wmsz::BottomLeft:
-        r.Bottom = Add32(r.Top, h);
-        r.Left = Sub32(r.Right, w);
-        break;
-    case wmsz::BottomRight:
-        r.Bottom = Add32(r.Top, h);
-        r.Right = Add32(r.Left, w);
-        break;
-    default:
-        break;
-    }
-}
-
-void TAppBar::OnExitSizeMove() {
-    const TAppBarEdge n = m_movingEdge;
-    m_movingEdge = abeUnknown;
-    const Rect r = m_ports.window.WindowRect();
-    if (n == m_rec.Edge) {
-        if (n == abeLeft || n == abeRight)
-            m_rec.VertDockSize = WidthOf(r);
-        else if (n == abeTop || n == abeBottom)
-            m_rec.HorzDockSize = HeightOf(r);
-    }
-    if (n == abeFloat) {
-        if (m_rec.Edge == abeFloat) {
-            SetFloatRect(r);
-        } else {
-            std::int32_t w = WidthOf(r);
-            std::int32_t h = HeightOf(r);
-            // A bar that spanned the screen keeps the old floating size instead.
-            const Rect work = m_ports.system.WorkArea();
-            if (w >= WidthOf(work) || h >= HeightOf(work)) {
-                w = Sub32(m_rec.FloatRight, m_rec.FloatLeft);
-                h = Sub32(m_rec.FloatBottom, m_rec.FloatTop);
-            }
-            m_rec.FloatLeft = r.Left;
-            m_rec.FloatTop = r.Top;
-            m_rec.FloatRight = Add32(r.Left, w);
-            m_rec.FloatBottom = Add32(r.Top, h);
-        }
-    }
-    SetEdge(n);
-}
-
-void TAppBar::OnGetMinMaxInfo(MinMaxInfo& info) {
-    const TAppBarEdge e = Edge();
-    if (e == abeFloat) {
-        info.ptMinTrackSize = Point{m_rec.MinWidth, m_rec.MinHeight};
-        info.ptMaxTrackSize = Point{m_rec.MaxWidth, m_rec.MaxHeight};
-        return;
-    }
-    info.ptMinTrackSize = Point{m_rec.MinVertDockSize, m_rec.MinHorzDockSize};
-    info.ptMaxTrackSize = Point{Metric(sm::CxScreen), Metric(sm::CyScreen)};
-    if (e != abeTop && e != abeBottom)
-        info.ptMaxTrackSize.x = m_rec.MaxVertDockSize;
-    if (e != abeLeft && e != abeRight)
-        info.ptMaxTrackSize.y = m_rec.MaxHorzDockSize;
-}
-
 // ---- Display scale ---------------------------------------------------------
 
 void TAppBar::DpiChanged(int oldDpi, int newDpi, const Rect& suggested) {
@@ -583,6 +254,11 @@ void TAppBar::DpiChanged(int oldDpi, int newDpi, const Rect& suggested) {
         m_rec.FloatRight = Add32(m_rec.FloatLeft, ScaleBetweenDpis(w, oldDpi, newDpi));
         m_rec.FloatBottom = Add32(m_rec.FloatTop, ScaleBetweenDpis(h, oldDpi, newDpi));
     }
+    ReapplyEdge();
+}
+
+void TAppBar::ShellRestarted() {
+    AppBarMessage(abm::New, kNoEdge, 0, nullptr);
     ReapplyEdge();
 }
 
@@ -655,7 +331,7 @@ bool TAppBar::HandleMessage(WindowMessage& m) {
         return true;
     case wm::Activate:
         m.result = window.DefaultHandling(m);
-        OnActivate(static_cast<unsigned>(m.wParam & 0xFFFF));
+        OnActivate(ActivationState(m));
         return true;
     case wm::GetMinMaxInfo:
         OnGetMinMaxInfo(*reinterpret_cast<MinMaxInfo*>(m.lParam));
@@ -666,8 +342,8 @@ bool TAppBar::HandleMessage(WindowMessage& m) {
         return true;
     case wm::NcHitTest: {
         const auto defaultHit = static_cast<int>(window.DefaultHandling(m));
-        const auto pos = static_cast<std::uint32_t>(m.lParam);
-        m.result = OnNcHitTest(LowWord(pos), HighWord(pos), defaultHit);
+        const Point at = PackedPoint(m.lParam);
+        m.result = OnNcHitTest(at.x, at.y, defaultHit);
         return true;
     }
     case wm::NcMouseMove:

@@ -140,6 +140,10 @@ public:
     // the record's pixels as they are.
     void DpiChanged(int oldDpi, int newDpi, const Rect& suggested);
 
+    // The shell started again (its TaskbarCreated message) and knows no bar:
+    // the window registers again and takes its place for its edge.
+    void ShellRestarted();
+
 protected:
     // Typed handlers; HandleMessage decodes the message and runs the inherited
     // handling around them where the window requires it.

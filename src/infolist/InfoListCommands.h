@@ -46,14 +46,9 @@ public:
 
 enum class InfoMenuItem { Clip, Modify, Ins, Del, Save, Load, Help };
 
+// What the enabling of the items depends on, taken when it is asked.
 struct InfoMenuEnabling {
-    bool clip = false;
-    bool modify = false;
-    bool ins = true;
-    bool del = false;
-    bool save = true;
-    bool load = true;
-    bool help = true;
+    bool selection = false; // an entry is selected
 
     bool Enabled(InfoMenuItem item) const noexcept;
     friend bool operator==(const InfoMenuEnabling&, const InfoMenuEnabling&) = default;
@@ -66,9 +61,12 @@ InfoMenuEnabling PMInfoPopup(const IInfoListView& view);
 
 // The menu's short-cut keys, by Windows virtual-key code: Ctrl+C copy, F2
 // edit, Ctrl+Insert insert, Ctrl+Delete delete, Ctrl+S save, Ctrl+L load, F1
-// help. They act while the focus is in the list, an open edit included; run
-// PMInfoPopup first and do nothing when the item is disabled.
+// help. They act while the focus is in the list, an open edit included; ask
+// PMInfoPopup and do nothing when the item is disabled.
 std::optional<InfoMenuItem> InfoMenuItemForKey(unsigned virtualKey, bool ctrl) noexcept;
+
+// The item's short-cut key as the menu shows it beside the caption, e.g. "Ctrl+C".
+std::string_view InfoMenuShortcutText(InfoMenuItem item) noexcept;
 
 // Copies the selected entry, only when exactly one is selected.
 void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard);

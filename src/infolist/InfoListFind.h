@@ -31,12 +31,3 @@ std::optional<std::size_t> FindEntryStartingWith(const InfoList& list, std::stri
                                                  std::size_t start, bool wrap,
                                                  const AnsiCaseFolding& folding,
                                                  FindMatch match = FindMatch::Prefix);
-
-// What the list view's type-ahead asks for: the entry from `start` on that
-// begins with the typed text; when the text is one letter typed again and
-// again ("ccc") and no entry begins with all of it, the next entry after
-// `start` that begins with that letter, so that repeating a letter steps
-// through the entries that begin with it.
-std::optional<std::size_t> FindTypedEntry(const InfoList& list, std::string_view typed,
-                                          std::size_t start, bool wrap,
-                                          const AnsiCaseFolding& folding);

@@ -95,7 +95,7 @@ bool Application::TaskbarTarget::HandleMessage(WindowMessage& m) {
         return false;
     switch (m.msg) {
     case WM_ACTIVATE:
-        if (LOWORD(m.wParam) != WA_INACTIVE && IsWindowVisible(main) && IsWindowEnabled(main)) {
+        if (ActivationState(m) != WA_INACTIVE && IsWindowVisible(main) && IsWindowEnabled(main)) {
             SetActiveWindow(main);
             return true;
         }

@@ -38,18 +38,6 @@ void SetClipboardAnsiText(HWND owner, const std::string& bytes) {
         memory.release(); // the clipboard owns it now
 }
 
-std::optional<std::string> ClipboardAnsiText(HWND owner) {
-    OpenedClipboard open(owner);
-    const HANDLE data = GetClipboardData(CF_TEXT);
-    if (!data)
-        return std::nullopt;
-    GlobalLockGuard lock(data);
-    if (!lock)
-        return std::nullopt;
-    const char* text = static_cast<const char*>(lock.get());
-    return std::string(text, strnlen(text, GlobalSize(data)));
-}
-
 std::optional<std::wstring> ClipboardUnicodeText(HWND owner) {
     OpenedClipboard open(owner);
     const HANDLE data = GetClipboardData(CF_UNICODETEXT);

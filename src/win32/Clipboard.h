@@ -10,7 +10,5 @@
 // Replaces the clipboard's content by the bytes and a terminating NUL.
 // Throws std::runtime_error "Cannot open clipboard" when another window holds it.
 void SetClipboardAnsiText(HWND owner, const std::string& bytes);
-// The clipboard's CF_TEXT up to its NUL, or nothing when it has none.
-std::optional<std::string> ClipboardAnsiText(HWND owner);
 // The clipboard's CF_UNICODETEXT up to its NUL, or nothing when it has none.
 std::optional<std::wstring> ClipboardUnicodeText(HWND owner);

@@ -2,7 +2,6 @@
 
 namespace {
 
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetDpiForSystemFn = UINT(WINAPI*)();
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
@@ -18,7 +17,6 @@ template <typename Fn> Fn Lookup(const wchar_t* module, const char* name) {
 
 // Looked up once; the system's functions do not change while we run.
 struct DpiFunctions {
-    GetDpiForWindowFn forWindow = Lookup<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     GetDpiForSystemFn forSystem = Lookup<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
     GetSystemMetricsForDpiFn metricForDpi =
         Lookup<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
@@ -50,17 +48,6 @@ int SystemDpi() {
     if (screen)
         ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-int WindowDpi(HWND window) {
-    if (!window)
-        return SystemDpi();
-    if (Functions().forWindow) {
-        const UINT dpi = Functions().forWindow(window);
-        if (dpi > 0)
-            return static_cast<int>(dpi);
-    }
-    return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
 int MonitorDpiAt(Point screen) {

@@ -284,12 +284,6 @@ int Form::ClientHeight() const {
     return bounds_.Height() - (f.bottom - f.top);
 }
 
-void Form::SetClientSize(int width, int height) {
-    const RECT f = FrameFor(Style(), ExStyle());
-    const Rect b = BoundsRect();
-    SetBounds(b.Left, b.Top, width + (f.right - f.left), height + (f.bottom - f.top));
-}
-
 bool Form::Visible() const {
     return window_ ? IsWindowVisible(window_.get()) != FALSE : (style_ & WS_VISIBLE) != 0;
 }

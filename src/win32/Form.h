@@ -97,7 +97,6 @@ public:
     void CenterOnScreen();
     int ClientWidth() const;
     int ClientHeight() const;
-    void SetClientSize(int width, int height);
 
     bool Visible() const;
     void SetVisible(bool visible);

@@ -27,12 +27,6 @@ void Image::SetFit(ImageFit fit) {
     Invalidate();
 }
 
-void Image::SizeToBitmap() {
-    const Point size = BitmapSize(bitmap_.get());
-    const Rect b = BoundsRect();
-    SetBounds(b.Left, b.Top, size.x, size.y);
-}
-
 bool Image::HandleReflected(WindowMessage& m) {
     if (m.msg == WM_DRAWITEM) {
         Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.lParam));

@@ -22,8 +22,6 @@ public:
     // What the transparent pixels show: the system's button face unless set.
     void SetBackground(COLORREF color);
     void SetFit(ImageFit fit);
-    // Sizes the control to its bitmap, keeping its top-left corner.
-    void SizeToBitmap();
 
     std::function<void()> onClick;
 

@@ -1,7 +1,6 @@
 #include "ListView.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -90,12 +89,6 @@ void ListView::SetColumnWidth(int width) {
         SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(width, 0));
 }
 
-int ListView::ColumnWidth() const {
-    if (const HWND hwnd = Handle())
-        return static_cast<int>(SendMessageW(hwnd, LVM_GETCOLUMNWIDTH, 0, 0));
-    return columnWidth_;
-}
-
 void ListView::FitColumn() {
     if (!options_.columnFollowsWidth || !Handle())
         return;
@@ -130,16 +123,6 @@ void ListView::RefreshItems() {
             SendMessageW(hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last);
         }
     Invalidate();
-}
-
-void ListView::DeleteItem(int index) {
-    if (const HWND hwnd = Handle()) {
-        SendMessageW(hwnd, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
-        itemCount_ = ItemCount();
-    } else if (itemCount_ > 0) {
-        --itemCount_;
-    }
-    FitColumn();
 }
 
 int ListView::SelectedCount() const {
@@ -240,16 +223,6 @@ void ListView::EnsureVisible(int index) {
         SendMessageW(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
 }
 
-int ListView::ItemAt(Point client) const {
-    const HWND hwnd = Handle();
-    if (!hwnd)
-        return -1;
-    LVHITTESTINFO hit{};
-    hit.pt = {client.x, client.y};
-    const auto index = SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    return (hit.flags & LVHT_ONITEM) ? static_cast<int>(index) : -1;
-}
-
 void ListView::StartEdit(int index) {
     if (const HWND hwnd = Handle()) {
         SetFocus(hwnd);
@@ -278,8 +251,8 @@ bool ListView::OwnsWindow(HWND hwnd) const {
 }
 
 Point ListView::ContextMenuPoint(LPARAM lParam) const {
-    if (lParam != -1)
-        return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (const auto at = ContextMenuPointOf(lParam))
+        return *at;
     // From the keyboard: below the first selected row, else the list's corner.
     const HWND hwnd = Handle();
     POINT p{0, 0};

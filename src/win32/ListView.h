@@ -31,15 +31,12 @@ public:
 
     void SetColumnCaption(const std::string& text); // UTF-8; the one column
     void SetColumnWidth(int width);
-    int ColumnWidth() const;
 
     // The number of rows; their texts come from onGetItemText.
     void SetItemCount(int count);
     int ItemCount() const;
     // Draws the rows on view again, asking for their texts.
     void RefreshItems();
-    // Removes a row; the selection of the rows below moves up with them.
-    void DeleteItem(int index);
 
     int SelectedCount() const;
     int FirstSelected() const; // -1 when none is selected
@@ -51,7 +48,6 @@ public:
     void SetFocusedItem(int index);
     // Scrolls the row into view.
     void EnsureVisible(int index);
-    int ItemAt(Point client) const; // -1 when no row is there
 
     // Opens the in-place edit of a row (gives the list the focus).
     void StartEdit(int index);

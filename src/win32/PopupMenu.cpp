@@ -11,8 +11,10 @@ PopupMenu::PopupMenu() : menu_(CreatePopupMenu()) {
         throw std::runtime_error("Failed to create a menu");
 }
 
-UINT PopupMenu::AddItem(const std::string& caption, std::function<void()> onClick) {
-    const UINT id = nextId_++;
+UINT PopupMenu::AddItem(const std::string& caption, std::function<void()> onClick, UINT id) {
+    if (id == 0)
+        id = nextId_;
+    nextId_ = std::max(nextId_, id + 1);
     items_.push_back(Item{id, caption, {}, {}, std::move(onClick)});
     AppendMenuW(menu_.get(), MF_STRING, id, Utf8ToWide(caption).c_str());
     return id;
@@ -64,6 +66,8 @@ void PopupMenu::SetShortcutText(UINT id, const std::string& text) {
 void PopupMenu::SetEnabled(UINT id, bool enabled) {
     Find(id);
     EnableMenuItem(menu_.get(), id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    if (id == default_)
+        ApplyDefault();
 }
 
 bool PopupMenu::Enabled(UINT id) const {
@@ -75,12 +79,16 @@ void PopupMenu::SetChecked(UINT id, bool checked) {
     CheckMenuItem(menu_.get(), id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-bool PopupMenu::Checked(UINT id) const {
-    return (GetMenuState(menu_.get(), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+void PopupMenu::SetDefault(UINT id) {
+    default_ = id;
+    ApplyDefault();
 }
 
-void PopupMenu::SetDefault(UINT id) {
-    SetMenuDefaultItem(menu_.get(), id ? id : static_cast<UINT>(-1), FALSE);
+void PopupMenu::ApplyDefault() {
+    // Wine draws a disabled default item in the enabled colour, and Windows
+    // draws it bold: either way it would look like the menu's action.
+    const bool shown = default_ != 0 && Enabled(default_);
+    SetMenuDefaultItem(menu_.get(), shown ? default_ : static_cast<UINT>(-1), FALSE);
 }
 
 void PopupMenu::SetBitmap(UINT id, UniqueBitmap bitmap) {

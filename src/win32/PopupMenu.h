@@ -18,8 +18,9 @@ public:
     PopupMenu(const PopupMenu&) = delete;
     PopupMenu& operator=(const PopupMenu&) = delete;
 
-    // Appends an item and returns its id.
-    UINT AddItem(const std::string& caption, std::function<void()> onClick = {});
+    // Appends an item and returns its id: `id` when it is not 0, else the
+    // next number after the ids so far.
+    UINT AddItem(const std::string& caption, std::function<void()> onClick = {}, UINT id = 0);
     void AddSeparator();
 
     void SetCaption(UINT id, const std::string& caption);
@@ -28,8 +29,8 @@ public:
     void SetEnabled(UINT id, bool enabled);
     bool Enabled(UINT id) const;
     void SetChecked(UINT id, bool checked);
-    bool Checked(UINT id) const;
-    // The default item, drawn in bold; 0 for none.
+    // The default item, drawn in bold; 0 for none. It is the default only
+    // while it is enabled: a disabled item must not stand out as the action.
     void SetDefault(UINT id);
     // The item's picture, drawn by us with its transparency over the item's
     // own background (plain, highlighted or themed), as a menu ignores
@@ -69,8 +70,10 @@ private:
     Item& Find(UINT id);
     const Item& Find(UINT id) const;
     void ApplyText(const Item& item);
+    void ApplyDefault();
 
     UniqueMenu menu_;
     std::vector<Item> items_;
     UINT nextId_ = 1;
+    UINT default_ = 0;
 };

@@ -155,6 +155,22 @@ TEST_F(PlacementTest, FirstWriteOfEdgeCreatesTheWindowFirst) {
     ExpectCalls(shell.calls, expected);
 }
 
+TEST_F(PlacementTest, ARestartedShellGetsTheBarBackInItsStrip) {
+    bar.SetVertDockSize(200);
+    bar.SetEdge(abeLeft);
+    // The new shell knows only its taskbar.
+    shell.registered.clear();
+    shell.bars.resize(1);
+    shell.calls.clear();
+    bar.ShellRestarted();
+    ASSERT_FALSE(shell.calls.empty());
+    EXPECT_EQ(shell.calls[0].message, abm::New);
+    EXPECT_EQ(shell.calls[0].sent.uEdge, kNoEdge);
+    ASSERT_EQ(shell.bars.size(), 2u);
+    EXPECT_EQ(shell.bars[1].rc, (Rect{0, 0, 200, 740}));
+    EXPECT_EQ(shell.WorkArea(), (Rect{200, 0, 1024, 740}));
+}
+
 TEST_F(PlacementTest, LeftBarReservesTheQueriedStrip) {
     Created();
     bar.SetVertDockSize(200);

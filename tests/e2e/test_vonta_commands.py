@@ -7,7 +7,7 @@ import time
 import unittest
 
 from vonta_app import CHINESE, NEW_ENTRY, VontaCase, children, edit_field, gbk, record
-from vonta_e2e import clipboard, move_to, wait_until, winquery, xdotool
+from vonta_e2e import clipboard, move_to, open_menu_items, wait_until, winquery, xdotool
 
 A, B, C = b"alpha", gbk("北京"), b"charlie"
 NEW = gbk(NEW_ENTRY)
@@ -209,6 +209,7 @@ class CommandsScenario(VontaCase):
         # A right-click on a row selects it and opens PMInfo.
         self.click_row(2, button=3)
         wait_until(lambda: dict(winquery("menus")).get("menu"), what="the list menu")
+        self.assertEqual(self.copy_item_state(), {"disabled": False, "default": True})
         # Down walks the items, the separators skipped: copy first (the default item).
         winquery("clearclipboard")
         self.main.key("Down")
@@ -229,6 +230,8 @@ class CommandsScenario(VontaCase):
         winquery("clearclipboard")
         self.click_row(8, button=3)
         self.wait_menu()
+        # Nor is it drawn as the menu's bold default action.
+        self.assertEqual(self.copy_item_state(), {"disabled": True, "default": False})
         self.main.key("Down")
         self.main.key("Return")
         time.sleep(0.5)
@@ -246,6 +249,10 @@ class CommandsScenario(VontaCase):
         self.main.key("Return")
         self.wait_edit(False)
         self.assertSaved(A, B, C, NEW)
+
+    def copy_item_state(self):
+        copy = next(i for i in open_menu_items() if i["caption"].startswith("拷贝到剪贴板"))
+        return {"disabled": copy["disabled"], "default": copy["default"]}
 
     def wait_menu(self, open_=True):
         wait_until(lambda: bool(dict(winquery("menus")).get("menu")) == open_,

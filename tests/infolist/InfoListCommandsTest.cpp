@@ -243,4 +243,16 @@ TEST(ShortcutKeys, MapToTheirItemsOnlyWithTheRightModifier) {
     }
 }
 
+TEST(ShortcutKeys, TheMenuShowsEachItemsOwnKey) {
+    const std::pair<InfoMenuItem, std::string_view> cases[] = {
+        {InfoMenuItem::Clip, "Ctrl+C"},  {InfoMenuItem::Modify, "F2"},
+        {InfoMenuItem::Ins, "Ctrl+Ins"}, {InfoMenuItem::Del, "Ctrl+Del"},
+        {InfoMenuItem::Save, "Ctrl+S"},  {InfoMenuItem::Load, "Ctrl+L"},
+        {InfoMenuItem::Help, "F1"},
+    };
+    for (const auto& [item, text] : cases) {
+        EXPECT_EQ(InfoMenuShortcutText(item), text) << static_cast<int>(item);
+    }
+}
+
 } // namespace

@@ -63,26 +63,4 @@ TEST(InfoListFind, DoubleByteCharactersMatchOnlyThemselves) {
     EXPECT_EQ(FindEntryStartingWith(list, "\x81\x41Y", 0, true, gbk), 1u);
 }
 
-TEST(InfoListFind, RepeatingALetterStepsThroughTheEntriesThatBeginWithIt) {
-    const InfoList list({"cab", "bee", "Cod", "ccc", "cup"});
-    const AnsiCaseFolding ascii = AnsiCaseFolding::Ascii();
-    struct Case {
-        const char* typed;
-        std::size_t start; // the focused entry, as the list asks after the first letter
-        std::optional<std::size_t> found;
-    } cases[] = {
-        {"cc", 0, 3},   // an entry begins with all of it: that one
-        {"ccc", 3, 3},  // still there
-        {"cccc", 3, 4}, // no longer: the next "c" entry after the focused one
-        {"cccc", 4, 0}, // wrapping
-        {"bb", 1, 1},   // the only "b" entry stays
-        {"ca", 2, 0},   // not a repetition: no stepping
-        {"cd", 0, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " from " + std::to_string(c.start));
-        EXPECT_EQ(FindTypedEntry(list, c.typed, c.start, true, ascii), c.found);
-    }
-}
-
 } // namespace

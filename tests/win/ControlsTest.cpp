@@ -138,11 +138,10 @@ TEST_F(ControlsTest, SplitterFollowsADragAndReportsItsEnd) {
     EXPECT_EQ(splitter.BoundsRect().Top, 120); // no drag without the press
 }
 
-TEST_F(ControlsTest, ImageSizesToItsBitmapAndReportsClicks) {
+TEST_F(ControlsTest, ImageKeepsItsBoundsAndReportsClicks) {
     Image image(form);
-    image.SetBounds(0, 13, 50, 50);
+    image.SetBounds(0, 13, 13, 13);
     image.SetBitmap(SolidBitmap(13, 13));
-    image.SizeToBitmap();
     EXPECT_EQ(image.BoundsRect(), (Rect{0, 13, 13, 26}));
     int clicks = 0;
     image.onClick = [&] { ++clicks; };
@@ -253,9 +252,9 @@ TEST(PopupMenuTest, ItemsCarryTheirStates) {
     EXPECT_STREQ(text, L"Copy to clipboard\tCtrl+C");
     EXPECT_EQ(GetMenuDefaultItem(menu.Handle(), FALSE, 0), copy);
     EXPECT_FALSE(menu.Enabled(edit));
-    EXPECT_TRUE(menu.Checked(edit));
+    EXPECT_TRUE(MenuItemChecked(menu.Handle(), edit));
     EXPECT_TRUE(menu.Enabled(copy));
-    EXPECT_FALSE(menu.Checked(copy));
+    EXPECT_FALSE(MenuItemChecked(menu.Handle(), copy));
     EXPECT_EQ(GetMenuItemCount(menu.Handle()), 3);
     MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
@@ -269,6 +268,29 @@ TEST(PopupMenuTest, ItemsCarryTheirStates) {
     EXPECT_EQ(menu.Caption(copy), "Kopieren");
     menu.SetDefault(0);
     EXPECT_EQ(GetMenuDefaultItem(menu.Handle(), FALSE, 0), static_cast<UINT>(-1));
+}
+
+TEST(PopupMenuTest, ADisabledItemIsNotTheDefault) {
+    PopupMenu menu;
+    const UINT copy = menu.AddItem("Copy to clipboard");
+    const UINT edit = menu.AddItem("Edit", {}, 7);
+    EXPECT_EQ(edit, 7u);
+    EXPECT_EQ(menu.AddItem("Insert"), 8u); // after the ids so far
+    menu.SetDefault(copy);
+    // Asked with the disabled items too: the item must not be marked at all.
+    const auto defaultItem = [&] {
+        return GetMenuDefaultItem(menu.Handle(), FALSE, GMDI_USEDISABLED);
+    };
+    menu.SetEnabled(copy, false);
+    EXPECT_EQ(defaultItem(), static_cast<UINT>(-1));
+    menu.SetEnabled(edit, false);
+    menu.SetEnabled(copy, true);
+    EXPECT_EQ(defaultItem(), copy);
+    menu.SetEnabled(copy, false);
+    menu.SetDefault(copy); // set while disabled: shown once it is enabled
+    EXPECT_EQ(defaultItem(), static_cast<UINT>(-1));
+    menu.SetEnabled(copy, true);
+    EXPECT_EQ(defaultItem(), copy);
 }
 
 TEST(PopupMenuTest, PopupRunsTheChosenItemsHandler) {

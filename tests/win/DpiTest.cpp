@@ -17,8 +17,6 @@ int ScreenLogPixels() {
 
 TEST(Dpi, OneMonitorAnswersTheSystemDpiEverywhere) {
     EXPECT_EQ(SystemDpi(), ScreenLogPixels());
-    EXPECT_EQ(WindowDpi(nullptr), SystemDpi());
-    EXPECT_EQ(WindowDpi(GetDesktopWindow()), SystemDpi());
     // A point off every monitor counts for the nearest one.
     for (const Point p : {Point{0, 0}, Point{500, 300}, Point{-5000, 90000}}) {
         SCOPED_TRACE(p.x);

@@ -142,9 +142,6 @@ TEST_F(FormTest, BoundsSettersMoveTheLiveWindow) {
     EXPECT_EQ(r.right, 260);
     EXPECT_EQ(r.bottom, 170);
     EXPECT_EQ(form.BoundsRect(), (Rect{10, 20, 260, 170}));
-    form.SetClientSize(200, 100);
-    EXPECT_EQ(form.ClientWidth(), 200);
-    EXPECT_EQ(form.ClientHeight(), 100);
 }
 
 TEST_F(FormTest, WindowDestroyedFromOutsideIsLetGoAndComesBackOnNeed) {

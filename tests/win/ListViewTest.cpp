@@ -91,13 +91,13 @@ TEST_F(ListViewTest, ColumnFollowsTheListsWidth) {
     form.Handle();
     RECT r;
     GetClientRect(list.Handle(), &r);
-    EXPECT_EQ(list.ColumnWidth(), r.right);
+    EXPECT_EQ(ColumnWidth(list.Handle()), r.right);
     list.SetWidth(200);
     GetClientRect(list.Handle(), &r);
-    EXPECT_EQ(list.ColumnWidth(), r.right);
+    EXPECT_EQ(ColumnWidth(list.Handle()), r.right);
 }
 
-TEST_F(ListViewTest, SelectionCountFirstSelectedAndDeletion) {
+TEST_F(ListViewTest, SelectionCountAndFirstSelected) {
     form.Handle();
     EXPECT_EQ(list.SelectedCount(), 0);
     EXPECT_EQ(list.FirstSelected(), -1);
@@ -107,12 +107,6 @@ TEST_F(ListViewTest, SelectionCountFirstSelectedAndDeletion) {
     EXPECT_EQ(list.FirstSelected(), 1);
     EXPECT_TRUE(list.IsSelected(3));
     EXPECT_FALSE(list.IsSelected(2));
-
-    entries.erase(entries.begin());
-    list.DeleteItem(0);
-    EXPECT_EQ(list.ItemCount(), 3);
-    EXPECT_EQ(list.FirstSelected(), 0);
-    EXPECT_TRUE(list.IsSelected(2));
 
     list.ClearSelection();
     EXPECT_EQ(list.SelectedCount(), 0);
@@ -291,7 +285,7 @@ TEST_F(ListViewTest, PressIsAppliedToTheSelectionBeforeTheHandlerSeesIt) {
     EXPECT_EQ(got.button, MouseButton::Left);
     EXPECT_EQ(got.client, (Point{p.x, p.y}));
     EXPECT_FALSE(got.doubleClick);
-    EXPECT_EQ(list.ItemAt({p.x, p.y}), 2);
+    EXPECT_EQ(ItemAt(list.Handle(), p), 2);
 }
 
 TEST_F(ListViewTest, DoubleClickComesBeforeThePressOfItsSecondClick) {

@@ -1,0 +1,146 @@
+// The main window's three menus, described once: each item's row says which
+// menu holds it, its name (which also picks its texts from MainTexts), its
+// picture, its handler and, for the list's commands, the command, whose key,
+// short-cut text and enabling the list commands' own rules give.
+#include "UfrmMain.h"
+
+#include "resource.h"
+
+namespace {
+
+// A row's marks: a separator goes before the item; the item is its menu's
+// default (bold) one.
+enum MenuMark : unsigned { kPlain = 0, kGroup = 1, kDefault = 2 };
+
+std::string DesignCaption(LangControl control) {
+    for (const LanguageRow& row : LanguageRows())
+        if (row.control == control && row.property == LangProperty::Caption)
+            return std::string(DesignText(row));
+    return {};
+}
+
+} // namespace
+
+struct TfrmMain::MenuRow {
+    PopupMenu TfrmMain::*menu;
+    UINT id; // unique across the three menus
+    LangControl control;
+    int picture; // resource id of the 16 x 16 art; 0 for none
+    void (TfrmMain::*handler)();
+    std::optional<InfoMenuItem> command; // a list command: key, short-cut text, enabling
+    bool (TfrmMain::*checked)() const;   // the check mark, when the item has one
+    unsigned marks;
+};
+
+std::span<const TfrmMain::MenuRow> TfrmMain::MenuRows() {
+    using T = TfrmMain;
+    using L = LangControl;
+    using I = InfoMenuItem;
+    constexpr auto none = std::nullopt;
+    // clang-format off
+    static constexpr MenuRow kRows[] = {
+        // menu, id, name, picture, handler, list command, check mark, marks
+        // The window menu, also the context menu of the window outside the list.
+        {&T::popMenu,    1,  L::miAlwaysOnTop, IDB_MI_ONTOP,    &T::miAlwaysOnTopClick, none,      &T::AlwaysOnTop, kPlain},
+        {&T::popMenu,    2,  L::miLanguge,     IDB_MI_LANGUAGE, &T::PMT_LangugeClick,   none,      nullptr,         kGroup},
+        {&T::popMenu,    3,  L::miHelp,        IDB_MI_HELP,     &T::OpenHelp,           none,      nullptr,         kGroup},
+        {&T::popMenu,    4,  L::miAbout,       0,               &T::ShowAbout,          none,      nullptr,         kPlain},
+        {&T::popMenu,    5,  L::miExit,        IDB_MI_QUIT,     &T::miExitClick,        none,      nullptr,         kGroup},
+        // The list's menu.
+        {&T::PMInfo,     6,  L::PMInfo_Clip,   IDB_MI_COPY,     &T::PMInfo_ClipClick,   I::Clip,   nullptr,         kDefault},
+        {&T::PMInfo,     7,  L::PMInfo_Modify, IDB_MI_EDIT,     &T::PMInfo_ModifyClick, I::Modify, nullptr,         kGroup},
+        {&T::PMInfo,     8,  L::PMInfo_Ins,    IDB_MI_INSERT,   &T::PMInfo_InsClick,    I::Ins,    nullptr,         kGroup},
+        {&T::PMInfo,     9,  L::PMInfo_Del,    IDB_MI_DELETE,   &T::PMInfo_DelClick,    I::Del,    nullptr,         kPlain},
+        {&T::PMInfo,     10, L::PMInfo_Save,   IDB_MI_SAVE,     &T::PMInfo_SaveClick,   I::Save,   nullptr,         kGroup},
+        {&T::PMInfo,     11, L::PMInfo_Load,   IDB_MI_LOAD,     &T::PMInfo_LoadClick,   I::Load,   nullptr,         kPlain},
+        {&T::PMInfo,     12, L::PMInfo_Help,   IDB_MI_HELP,     &T::OpenHelp,           I::Help,   nullptr,         kGroup},
+        // The tray icon's menu.
+        {&T::PMTrayIcon, 13, L::PMT_Show,      IDB_MI_SHOW,     &T::PMT_ShowClick,      none,      nullptr,         kDefault},
+        {&T::PMTrayIcon, 14, L::PMT_Languge,   IDB_MI_LANGUAGE, &T::PMT_LangugeClick,   none,      nullptr,         kGroup},
+        {&T::PMTrayIcon, 15, L::PMT_Help,      IDB_MI_HELP,     &T::OpenHelp,           none,      nullptr,         kGroup},
+        {&T::PMTrayIcon, 16, L::PMT_About,     0,               &T::ShowAbout,          none,      nullptr,         kPlain},
+        {&T::PMTrayIcon, 17, L::PMT_Quit,      IDB_MI_QUIT,     &T::miExitClick,        none,      nullptr,         kGroup},
+    };
+    // clang-format on
+    static_assert(
+        [] {
+            for (const MenuRow& a : kRows)
+                for (const MenuRow& b : kRows)
+                    if (&a != &b && (a.id == b.id || a.control == b.control))
+                        return false;
+            return true;
+        }(),
+        "each item has an id and a name of its own");
+    return kRows;
+}
+
+void TfrmMain::BuildMenus() {
+    for (const MenuRow& row : MenuRows()) {
+        PopupMenu& menu = this->*row.menu;
+        if (row.marks & kGroup)
+            menu.AddSeparator();
+        const UINT id = menu.AddItem(
+            DesignCaption(row.control), [this, handler = row.handler] { (this->*handler)(); },
+            row.id);
+        if (row.picture != 0)
+            menu.SetPictureId(id, row.picture); // loaded at the window's scale
+        if (row.command)
+            menu.SetShortcutText(id, std::string(InfoMenuShortcutText(*row.command)));
+        if (row.marks & kDefault)
+            menu.SetDefault(id);
+    }
+}
+
+void TfrmMain::OpenMenu(PopupMenu TfrmMain::*which, Point screen) {
+    PopupMenu& menu = this->*which;
+    const InfoMenuEnabling enabling = ::PMInfoPopup(*this);
+    for (const MenuRow& row : MenuRows()) {
+        if (row.menu != which)
+            continue;
+        if (row.command)
+            menu.SetEnabled(row.id, enabling.Enabled(*row.command));
+        if (row.checked)
+            menu.SetChecked(row.id, (this->*row.checked)());
+    }
+    menu.Popup(form.Handle(), screen);
+}
+
+void TfrmMain::SetCaption(LangControl control, std::string_view text) {
+    if (control == LangControl::MainWindow) {
+        form.SetCaption(std::string(text));
+        return;
+    }
+    for (const MenuRow& row : MenuRows())
+        if (row.control == control)
+            (this->*row.menu).SetCaption(row.id, std::string(text));
+}
+
+// The list menu's short-cut keys act while the focus is in the list, its
+// in-place edit included; a key of a disabled item is taken and does nothing.
+bool TfrmMain::ShortcutKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    if (!InfoListHasFocus())
+        return false;
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (alt || shift)
+        return false;
+    const auto item = InfoMenuItemForKey(static_cast<unsigned>(msg.wParam), ctrl);
+    if (!item)
+        return false;
+    if (!::PMInfoPopup(*this).Enabled(*item))
+        return true;
+    for (const MenuRow& row : MenuRows()) {
+        if (row.menu != &TfrmMain::PMInfo || row.command != item)
+            continue;
+        try {
+            (this->*row.handler)();
+        } catch (const std::exception& e) {
+            FApp.ReportError(e.what());
+        }
+        break;
+    }
+    return true;
+}

@@ -171,6 +171,7 @@ void TfrmMain::FormCreate() {
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
                                                              FDragPlatform);
+    const std::optional<NoticeText> recovered = RecoverListAtStart(errors);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
 
     // The window still has its designed size: fw and fh are the frame.
@@ -209,6 +210,8 @@ void TfrmMain::FormCreate() {
         else
             FApp.ReportError(error.text);
     }
+    if (recovered)
+        FApp.ShowInformation(std::string(Notice(*recovered, LangugeIndex())));
 }
 
 bool TfrmMain::ReadSettings() {

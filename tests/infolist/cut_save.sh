@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Under Wine: saves killed on the first rename of the replace, as inotify
+# reports it, then what the next start finds. Not part of the suite (a kill
+# lands between the two renames only now and then); it prints each outcome.
+#   tests/infolist/cut_save.sh [tries]   (after scripts/build.sh win, inside wine_env_start)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+exe="$root/build/win/tests/infolist/infolist_save_loop.exe"
+tries=${1:-20}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for ((i = 1; i <= tries; i++)); do
+  dir="$work/$i"
+  mkdir "$dir"
+  python3 -c "import sys; sys.stdout.buffer.write(b''.join(b'entry %06d\r\n' % n for n in range(100000)))" >"$dir/info.txt"
+  inotifywait -q -e moved_from --format '%e %f' "$dir" >"$dir.log" &
+  watch=$!
+  sleep 0.3
+  wine "$exe" loop "Z:$dir" >/dev/null 2>&1 &
+  saver=$!
+  wait "$watch" || true
+  kill -KILL "$saver" 2>/dev/null || true
+  wait "$saver" 2>/dev/null || true
+  left=$(cd "$dir" && ls | tr '\n' ' ')
+  found=$(wine "$exe" recover "Z:$dir" 2>/dev/null | tr -d '\r')
+  echo "try $i: inotify '$(cat "$dir.log")'; left: $left; start: $found"
+done

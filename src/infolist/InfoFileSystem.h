@@ -40,6 +40,14 @@ public:
     virtual void Read(const std::filesystem::path& file, const ContentSink& sink) = 0;
     // Creates the file empty, or empties it if it appeared meanwhile.
     virtual void CreateEmpty(const std::filesystem::path& file) = 0;
+    // When the file is missing (or empty beside what a replace left of it)
+    // and a run killed while replacing it left a whole copy beside it, puts
+    // that copy in its place and says which. A file system whose replace
+    // leaves nothing behind has nothing to bring back.
+    virtual std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) {
+        (void)file;
+        return std::nullopt;
+    }
     // Makes the chunks' bytes (`size` of them) the file's content in one
     // step (see InfoFileReplace.h): they are written to a temporary file
     // beside it first (beside a symbolic link's target), so a
@@ -51,14 +59,6 @@ public:
     // files that earlier saves left behind are removed.
     virtual void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                                 const ContentChunks& nextChunk) = 0;
-    // When the file is missing (or empty beside what a replace left of it)
-    // and a run killed while replacing it left a whole copy beside it, puts
-    // that copy in its place and says which. A file system whose replace
-    // leaves nothing behind has nothing to bring back.
-    virtual std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) {
-        (void)file;
-        return std::nullopt;
-    }
 };
 
 // The platform's own file system: Windows calls with wide paths, or POSIX
@@ -68,9 +68,9 @@ public:
     bool IsFile(const std::filesystem::path& file) override;
     void Read(const std::filesystem::path& file, const ContentSink& sink) override;
     void CreateEmpty(const std::filesystem::path& file) override;
+    std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) override;
     void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                         const ContentChunks& nextChunk) override;
-    std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) override;
 };
 
 #ifdef _WIN32

@@ -11,12 +11,18 @@ namespace {
 constexpr int kAccessDenied = 5;
 constexpr int kFileExists = 80;
 
-// What runs that have ended left beside a file, by process.
+// What runs that have ended left beside a file, by process and attempt.
 struct LeftBehind {
-    std::vector<std::filesystem::path> temporaries;
-    std::optional<std::filesystem::path> backup;
+    std::map<int, std::filesystem::path> temporaries;
+    std::map<int, std::filesystem::path> backups;
+
+    bool Paired(int attempt, bool backup) const {
+        return (backup ? temporaries : backups).contains(PairedAttempt(attempt));
+    }
 };
 
+// A name of the process's own id is a killed run's too: this process writes
+// nothing beside the file while it looks.
 std::map<std::uint32_t, LeftBehind> LeftByEndedRuns(IFilePrimitives& files,
                                                     const std::filesystem::path& file) {
     const std::string name = file.filename().string();
@@ -24,7 +30,7 @@ std::map<std::uint32_t, LeftBehind> LeftByEndedRuns(IFilePrimitives& files,
     std::map<std::uint32_t, LeftBehind> left;
     for (const std::string& found : files.Names(file.parent_path())) {
         const auto tag = ParseTemporaryFileName(found, name);
-        if (!tag || tag->processId == self) {
+        if (!tag) {
             continue;
         }
         const std::filesystem::path path = file.parent_path() / found;
@@ -32,32 +38,32 @@ std::map<std::uint32_t, LeftBehind> LeftByEndedRuns(IFilePrimitives& files,
             continue;
         }
         LeftBehind& of = left[tag->processId];
-        if (tag->IsBackup()) {
-            of.backup = path;
-        } else {
-            of.temporaries.push_back(path);
-        }
+        (tag->IsBackup() ? of.backups : of.temporaries)[tag->attempt] = path;
     }
     // A process that still runs may be saving this very moment.
-    std::erase_if(left, [&](const auto& entry) { return files.ProcessRuns(entry.first); });
+    std::erase_if(left, [&](const auto& entry) {
+        return entry.first != self && files.ProcessRuns(entry.first);
+    });
     return left;
 }
 
-// A temporary file without a backup beside it comes from a save killed
-// before its replace began, while the file was whole in its place; a backup
-// without one from a replace that was through but for removing the backup.
-// A backup with one is a replace cut between its two renames: the two may be
-// the only copies, so they stay until a start brings the file back.
+// A temporary file without its backup comes from a save killed before its
+// replace began, while the file was whole in its place; a backup without its
+// temporary file from a replace that was through but for removing the
+// backup. A backup with its temporary file is a replace cut between its two
+// renames: the two may be the only copies, so they stay until a start brings
+// the file back.
 void RemoveLeftOvers(IFilePrimitives& files, const std::filesystem::path& file) {
     for (const auto& [process, left] : LeftByEndedRuns(files, file)) {
-        if (left.backup && !left.temporaries.empty()) {
-            continue;
+        for (const auto& [attempt, temporary] : left.temporaries) {
+            if (!left.Paired(attempt, false)) {
+                files.Remove(temporary);
+            }
         }
-        for (const auto& temporary : left.temporaries) {
-            files.Remove(temporary);
-        }
-        if (left.backup) {
-            files.Remove(*left.backup);
+        for (const auto& [attempt, backup] : left.backups) {
+            if (!left.Paired(attempt, true)) {
+                files.Remove(backup);
+            }
         }
     }
 }
@@ -139,7 +145,8 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
 
     Undo undo(files, target, !existed);
     const std::string name = target.filename().string();
-    for (int attempt = 0;; ++attempt) {
+    int attempt = 0;
+    for (;; ++attempt) {
         std::filesystem::path candidate = target;
         candidate.replace_filename(TemporaryFileName(name, files.ProcessId(), attempt));
         const auto created = files.CreateNew(candidate, undo.output);
@@ -152,7 +159,7 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
             undo.done = true;
             return;
         }
-        if (attempt >= 99) {
+        if (attempt + 1 >= kMaxAttempts) {
             throw EInOutError(kFileExists);
         }
     }
@@ -173,7 +180,7 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
         return;
     }
     std::filesystem::path backup = target;
-    backup.replace_filename(TemporaryFileName(name, files.ProcessId(), kBackupAttempt));
+    backup.replace_filename(TemporaryFileName(name, files.ProcessId(), PairedAttempt(attempt)));
     const IFilePrimitives::Replacement replaced = files.Replace(target, undo.temporary, backup);
     if (replaced.error == 0) {
         undo.done = true;
@@ -221,27 +228,20 @@ std::optional<InfoFileRecovery> RecoverFileContent(IFilePrimitives& files,
         std::int64_t written = 0;
     };
     std::optional<Choice> best;
-    for (const auto& [process, left] : LeftByEndedRuns(files, target)) {
-        if (!left.backup) {
-            continue;
-        }
-        Choice choice;
-        if (!left.temporaries.empty()) {
-            // With several, the newest: attempts count up within a run.
-            const auto newest =
-                std::max_element(left.temporaries.begin(), left.temporaries.end(),
-                                 [&](const auto& a, const auto& b) {
-                                     return files.Inspect(a).written < files.Inspect(b).written;
-                                 });
-            choice = {*newest, InfoFileRecovery::NewContent, left.backup, 0};
-        } else if (facts.kind == IFilePrimitives::Kind::Missing) {
-            choice = {*left.backup, InfoFileRecovery::OldContent, std::nullopt, 0};
-        } else {
-            continue;
-        }
+    const auto consider = [&](Choice choice) {
         choice.written = files.Inspect(choice.from).written;
         if (!best || choice.written > best->written) {
-            best = choice;
+            best = std::move(choice);
+        }
+    };
+    for (const auto& [process, left] : LeftByEndedRuns(files, target)) {
+        for (const auto& [attempt, backup] : left.backups) {
+            const auto temporary = left.temporaries.find(PairedAttempt(attempt));
+            if (temporary != left.temporaries.end()) {
+                consider({temporary->second, InfoFileRecovery::NewContent, backup, 0});
+            } else if (facts.kind == IFilePrimitives::Kind::Missing) {
+                consider({backup, InfoFileRecovery::OldContent, std::nullopt, 0});
+            }
         }
     }
     if (!best) {

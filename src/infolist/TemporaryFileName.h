@@ -1,10 +1,12 @@
 #pragma once
 // The names of the files a save writes beside info.txt:
-// "~syncthing~<file name>.<process id>.<attempt>.tmp", the new content while
-// it is written, and under attempt kBackupAttempt the old content while a
-// replace puts the new one in its place. A save removes the ones that a run
-// killed while saving left behind, and a start brings the list back from
-// them, so they are recognised by name alone.
+// "~syncthing~<file name>.<process id>.<attempt>.tmp": the new content while
+// it is written, under the first attempt (from 0) whose name is free, and the
+// old content while the replace puts attempt k in its place, under attempt
+// 999 - k, its backup. A save removes what a run killed while saving left
+// behind, and a start brings the list back from it, so they are recognised
+// by name alone. (Process ids come round again, under Wine soon: a name of
+// the process's own id may be a killed run's.)
 //
 // The name is one that file synchronisers leave alone, so a half-written
 // file never reaches another computer: Syncthing never syncs a name that
@@ -20,9 +22,15 @@
 
 inline constexpr std::string_view kTemporaryFilePrefix = "~syncthing~";
 
-// The attempt number of the backup that a replace keeps of the old file until
-// the new one is in place; above any a temporary file takes.
+// The attempt number of the backup that the replace of attempt 0 keeps of
+// the old file until the new one is in place; attempt k's is this minus k.
 inline constexpr int kBackupAttempt = 999;
+inline constexpr int kMaxAttempts = 100;
+
+// The backup's attempt for a temporary file's, and the other way round.
+constexpr int PairedAttempt(int attempt) noexcept {
+    return kBackupAttempt - attempt;
+}
 
 inline std::string TemporaryFileName(std::string_view fileName, std::uint32_t processId,
                                      int attempt) {
@@ -33,7 +41,7 @@ inline std::string TemporaryFileName(std::string_view fileName, std::uint32_t pr
 struct TemporaryFileTag {
     std::uint32_t processId = 0;
     int attempt = 0;
-    bool IsBackup() const noexcept { return attempt == kBackupAttempt; }
+    bool IsBackup() const noexcept { return attempt > kBackupAttempt - kMaxAttempts; }
     friend bool operator==(const TemporaryFileTag&, const TemporaryFileTag&) = default;
 };
 

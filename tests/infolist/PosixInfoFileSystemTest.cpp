@@ -229,6 +229,8 @@ TEST_F(PosixInfoFileSystemTest, StartBringsBackWhatAReplaceCutShortLeft) {
     // No process has an id this high; the parent of the test runs.
     constexpr std::uint32_t kEnded = 999999999;
     const auto running = static_cast<std::uint32_t>(::getppid());
+    // Ids come round again: a killed run may have had this process's.
+    const auto self = static_cast<std::uint32_t>(::getpid());
     const auto name = [](std::uint32_t pid, int attempt) {
         return TemporaryFileName("info.txt", pid, attempt);
     };
@@ -259,6 +261,20 @@ TEST_F(PosixInfoFileSystemTest, StartBringsBackWhatAReplaceCutShortLeft) {
          InfoFileRecovery::NewContent,
          "new\r\n",
          {"info.txt"}},
+        {"a killed run with this process's id",
+         std::nullopt,
+         {{name(self, kBackupAttempt), "old\r\n"}, {name(self, 0), "new\r\n"}},
+         InfoFileRecovery::NewContent,
+         "new\r\n",
+         {"info.txt"}},
+        {"a later attempt and its own backup",
+         std::nullopt,
+         {{name(kEnded, 0), "cut"},
+          {name(kEnded, 1), "new\r\n"},
+          {name(kEnded, kBackupAttempt - 1), "old\r\n"}},
+         InfoFileRecovery::NewContent,
+         "new\r\n",
+         {"info.txt", name(kEnded, 0)}},
         {"a backup alone",
          std::nullopt,
          {{name(kEnded, kBackupAttempt), "old\r\n"}},

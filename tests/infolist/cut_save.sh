@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Under Wine: saves killed on the first rename of the replace, as inotify
-# reports it, then what the next start finds. Not part of the suite (a kill
-# lands between the two renames only now and then); it prints each outcome.
-#   tests/infolist/cut_save.sh [tries]   (after scripts/build.sh win, inside wine_env_start)
+# reports it, then what the next start finds. The saver shares one processor
+# with a busy loop of higher priority, so it runs in short slices and the kill
+# lands between the two renames most of the time. Not part of the suite; it
+# prints each try and a count.
+#   tests/infolist/cut_save.sh [tries]   (after scripts/build.sh win, with a Wine prefix)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe="$root/build/win/tests/infolist/infolist_save_loop.exe"
 tries=${1:-20}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cpu=$(($(nproc) - 1))
+taskset -c "$cpu" sh -c 'while :; do :; done' &
+hog=$!
+trap 'kill "$hog"; rm -rf "$work"' EXIT
+cut=0
 for ((i = 1; i <= tries; i++)); do
   dir="$work/$i"
   mkdir "$dir"
@@ -16,7 +22,7 @@ for ((i = 1; i <= tries; i++)); do
   inotifywait -q -e moved_from --format '%e %f' "$dir" >"$dir.log" &
   watch=$!
   sleep 0.3
-  wine "$exe" loop "Z:$dir" >/dev/null 2>&1 &
+  taskset -c "$cpu" nice -n 19 wine "$exe" loop "Z:$dir" >/dev/null 2>&1 &
   saver=$!
   wait "$watch" || true
   kill -KILL "$saver" 2>/dev/null || true
@@ -24,4 +30,6 @@ for ((i = 1; i <= tries; i++)); do
   left=$(cd "$dir" && ls | tr '\n' ' ')
   found=$(wine "$exe" recover "Z:$dir" 2>/dev/null | tr -d '\r')
   echo "try $i: inotify '$(cat "$dir.log")'; left: $left; start: $found"
+  [[ $found == new* || $found == old* ]] && cut=$((cut + 1))
 done
+echo "$cut of $tries kills left no info.txt; each time the start brought the list back"

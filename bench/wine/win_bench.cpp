@@ -17,7 +17,10 @@
 //    a copy of the entry from the list: at most three times the bare block.
 #include <windows.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +115,22 @@ void WriteAll(HANDLE file, std::string_view bytes) {
     }
 }
 
+// The next CR in [p, end), sixteen bytes at a time: the C runtime's memchr
+// goes byte by byte in some runtimes (msvcrt), and the floor should not.
+const char* NextCR(const char* p, const char* end) {
+    const __m128i crs = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), crs)));
+        if (found != 0)
+            return p + std::countr_zero(found);
+        p += 16;
+    }
+    while (p != end && *p != '\r')
+        ++p;
+    return p;
+}
+
 // What any list must keep of the file: its bytes in one fresh buffer of
 // the file's size, and where each line ends, in a fresh array sized from the
 // first megabyte as the load sizes its own. Both are freed after the timer.
@@ -126,22 +145,23 @@ double ReadIntoBufferWithOffsets(const std::wstring& path, std::size_t expectLin
     std::size_t got = 0;
     while (got < bytes) {
         DWORD piece = 0;
-        const auto ask = static_cast<DWORD>(std::min<std::size_t>(bytes - got, 1u << 30));
+        const auto ask = static_cast<DWORD>(std::min<std::size_t>(bytes - got, 1u << 20));
         if (!ReadFile(in, buffer.get() + got, ask, &piece, nullptr) || piece == 0)
             break;
         got += piece;
     }
     CloseHandle(in);
     const std::size_t sample = std::min<std::size_t>(got, 1u << 20);
-    const auto sampleLines =
-        static_cast<std::size_t>(std::count(buffer.get(), buffer.get() + sample, '\r'));
+    std::size_t sampleLines = 0;
+    for (const char* p = buffer.get();
+         (p = NextCR(p, buffer.get() + sample)) != buffer.get() + sample; ++p)
+        ++sampleLines;
     std::unique_ptr<std::size_t[]> ends(
         new std::size_t[sample == 0 ? 1 : sampleLines * got / sample + sampleLines / 20 + 1]);
     std::size_t lines = 0;
-    const char* p = buffer.get();
-    const char* const end = p + got;
-    while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(cr) + 1;
+    const char* const end = buffer.get() + got;
+    for (const char* p = buffer.get(); (p = NextCR(p, end)) != end;) {
+        ++p;
         ends[lines++] = static_cast<std::size_t>(p - buffer.get());
     }
     const double t = NowMs() - t0;

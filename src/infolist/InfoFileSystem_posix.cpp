@@ -1,6 +1,8 @@
 // The POSIX file system behind IInfoFileSystem, for native builds. errno is
 // translated to the Windows codes so that the messages match the program's.
 // POSIX has no sharing modes: a writer elsewhere does not block a save here.
+// A save is the policy of InfoFileReplace.h over the primitives below; a
+// rename replaces in one step, and the folder is flushed after it.
 
 #include "InfoFileSystem.h"
 

@@ -1,6 +1,7 @@
 // The Windows file system behind IInfoFileSystem: wide paths, sharing modes
 // as the program promises them (while it reads info.txt others may only read
 // it; while it writes it, the same), and the error codes as Windows gives them.
+// A save is the policy of InfoFileReplace.h over the primitives below.
 
 #include "InfoFileSystem.h"
 

@@ -4,8 +4,8 @@
 # for a while, a killed save's pair of copies lies beside them, and a file of
 # the names earlier versions wrote too (Syncthing carries that one over,
 # until the next save removes it). Prints what reached the other folder:
-# info.txt must, no file of a save's own names may. Not part of the suite.
-#   tests/infolist/sync_names.sh   (after scripts/build.sh win, with a Wine prefix)
+# info.txt must, no file of a save's own names may.
+#   tests/infolist/sync_names.sh   (after scripts/build.sh win, in the tests' Wine prefix)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe="$root/build/win/tests/infolist/infolist_save_loop.exe"

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   wine wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-wqy-microhei locales procps python3
+  inotify-tools syncthing
 )
 
 missing=()

@@ -1,8 +1,10 @@
 // Load and save of 1,000,000 entries of 40 bytes through the POSIX file
 // system, each against a baseline measured in the same run that does what any
-// load or save must: reading the same file through one reused 1 MiB buffer
-// and finding its line ends; writing the same bytes to a new file that then
-// takes the old one's place. Also the memory a load into an empty list adds.
+// load or save must: reading the same file into one fresh buffer of its size
+// and keeping where each line ends, in a fresh array (what any list must
+// keep); writing the same bytes in 1 MiB pieces to a new file that is flushed
+// and then takes the old one's place, its folder flushed (as the save does).
+// Also the memory a load into an empty list adds.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +14,10 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -86,41 +91,60 @@ void BM_Load(benchmark::State& state) {
 void BM_LoadIntoEmptyList(benchmark::State& state) {
     Fixture& data = Data();
     for (auto _ : state) {
-        InfoList list;
-        LoadInfoFile(list, data.files, data.folder);
-        benchmark::DoNotOptimize(list.Count());
+        std::optional<InfoList> list(std::in_place);
+        LoadInfoFile(*list, data.files, data.folder);
+        benchmark::DoNotOptimize(list->Count());
         state.PauseTiming();
-        list.Clear();
-        // Hand the freed entries back now, as a fresh process has none to sort
-        // out: otherwise the next load pays for this one's clean-up.
+        // Hand the list's memory back now, as a fresh process has none to
+        // reuse: otherwise the next load gets pages already mapped (and the
+        // next one would pay for this one's clean-up).
+        list.reset();
         ::malloc_trim(0);
         state.ResumeTiming();
     }
 }
 
-// The least any load has to do: read the file as the load does, in pieces
-// through one buffer allocated before the rounds, and find its line ends.
-void BM_ReadAndFindLineEnds(benchmark::State& state) {
+// The least any load has to do: the file's bytes in one fresh buffer of its
+// size and the offsets of its line ends in a fresh array, sized from the
+// first megabyte as the load sizes its own. Freed outside the timing, as the
+// loads' lists are.
+void BM_ReadIntoBufferWithOffsets(benchmark::State& state) {
     Fixture& data = Data();
     const std::string path = (data.folder / "info.txt").string();
-    std::vector<char> buffer(std::size_t{1} << 20);
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_RDONLY);
-        std::size_t lines = 0;
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-            if (got <= 0) {
+        struct stat status {};
+        ::fstat(fd, &status);
+        const auto size = static_cast<std::size_t>(status.st_size);
+        std::unique_ptr<char[]> buffer(new char[size]);
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t piece =
+                ::read(fd, buffer.get() + got, std::min<std::size_t>(size - got, 1u << 20));
+            if (piece <= 0) {
                 break;
             }
-            const char* p = buffer.data();
-            const char* const end = p + got;
-            while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
-                ++lines;
-                p = static_cast<const char*>(cr) + 1;
-            }
+            got += static_cast<std::size_t>(piece);
         }
         ::close(fd);
-        benchmark::DoNotOptimize(lines);
+        const std::size_t sample = std::min<std::size_t>(got, 1u << 20);
+        const auto sampleLines =
+            static_cast<std::size_t>(std::count(buffer.get(), buffer.get() + sample, '\r'));
+        std::unique_ptr<std::size_t[]> ends(
+            new std::size_t[sample == 0 ? 1 : sampleLines * got / sample + sampleLines / 20 + 1]);
+        std::size_t lines = 0;
+        const char* p = buffer.get();
+        const char* const end = p + got;
+        while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
+            p = static_cast<const char*>(cr) + 1;
+            ends[lines++] = static_cast<std::size_t>(p - buffer.get());
+        }
+        benchmark::DoNotOptimize(ends.get());
+        state.PauseTiming();
+        buffer.reset();
+        ends.reset();
+        ::malloc_trim(0);
+        state.ResumeTiming();
     }
 }
 
@@ -132,23 +156,29 @@ void BM_Save(benchmark::State& state) {
 }
 
 // The least any save that never leaves a half-written file has to do: write
-// the same bytes to a new file and put it in the old one's place.
+// the same bytes to a new file in 1 MiB pieces, put them on the disk, and put
+// the file in the old one's place, durably.
 void BM_RawWrite(benchmark::State& state) {
     Fixture& data = Data();
     const std::string path = (data.folder / "raw.txt").string();
     const std::string temporary = path + ".tmp";
     for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         std::string_view rest = data.bytes;
         while (!rest.empty()) {
-            const ssize_t written = ::write(fd, rest.data(), rest.size());
+            const ssize_t written =
+                ::write(fd, rest.data(), std::min<std::size_t>(rest.size(), 1u << 20));
             if (written <= 0) {
                 break;
             }
             rest.remove_prefix(static_cast<std::size_t>(written));
         }
+        ::fsync(fd);
         ::close(fd);
         ::rename(temporary.c_str(), path.c_str());
+        const int folder = ::open(data.folder.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(folder);
+        ::close(folder);
     }
 }
 
@@ -212,7 +242,7 @@ void PrintLoadMemory() {
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadIntoEmptyList)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadAndFindLineEnds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadIntoBufferWithOffsets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -236,10 +266,12 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n1,000,000 entries of 40 bytes, ratio to a baseline measured in this run\n");
-    PrintRatio(reporter, "load / (read + find line ends)", "BM_Load", "BM_ReadAndFindLineEnds", 2);
-    PrintRatio(reporter, "load into empty list / (read + find line ends)", "BM_LoadIntoEmptyList",
-               "BM_ReadAndFindLineEnds", 2);
-    PrintRatio(reporter, "save / (write + replace)", "BM_Save", "BM_RawWrite", 1.5);
+    PrintRatio(reporter, "load / (read into a fresh buffer + offsets)", "BM_Load",
+               "BM_ReadIntoBufferWithOffsets", 2);
+    PrintRatio(reporter, "load into empty list / (read into a fresh buffer + offsets)",
+               "BM_LoadIntoEmptyList", "BM_ReadIntoBufferWithOffsets", 2);
+    PrintRatio(reporter, "save / (write in 1 MiB pieces + flush + replace)", "BM_Save",
+               "BM_RawWrite", 1.2);
     benchmark::Shutdown();
     return 0;
 }

@@ -140,13 +140,19 @@ std::string EnglishEntries(std::size_t n) {
 } // namespace
 
 std::string_view Notice(NoticeText text, int languageIndex) {
-    static constexpr std::array<std::array<std::string_view, 2>, 3> kNotices{{
+    static constexpr std::array<std::array<std::string_view, 2>, 5> kNotices{{
         {"未能从 info.txt 读取列表。保存时会先询问，才替换该文件。",
          "The list could not be read from info.txt. A save asks before it replaces the file."},
         {"保存的设置无法读取，本次使用默认设置；退出时将保存正确的设置。",
          "The stored settings cannot be read: Vonta runs with its default settings and stores "
          "good ones when it ends."},
         {"不保存列表就退出吗？", "Quit without saving the list?"},
+        {"上次保存被中断，info.txt 不在原处。列表已从该次保存完整写好的副本恢复。",
+         "The last save was cut short and info.txt was missing. The list was brought back from "
+         "the copy that save had written whole."},
+        {"上次保存被中断，info.txt 不在原处。列表已从保存前的备份恢复，该次保存的更改没有保留。",
+         "The last save was cut short and info.txt was missing. The list was brought back from "
+         "the backup made before that save; the changes of that save are not in it."},
     }};
     return kNotices[static_cast<std::size_t>(text)][TextColumn(languageIndex)];
 }

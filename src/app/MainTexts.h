@@ -121,6 +121,11 @@ enum class NoticeText {
     SettingsNotRead,
     // Follows the error of a save that failed while quitting (Yes, No).
     QuitWithoutSaving,
+    // At start: info.txt was missing after a save cut short, and the list
+    // came back from the new content that save had written whole, or from
+    // the backup of the old content.
+    ListBroughtBackNew,
+    ListBroughtBackOld,
 };
 std::string_view Notice(NoticeText text, int languageIndex);
 

@@ -175,6 +175,9 @@ private:
     };
     void RunStep(void (TfrmMain::*step)(), std::vector<StartError>& errors,
                  std::optional<NoticeText> notice = std::nullopt);
+    // Before the load at start: info.txt back from a save cut short; the
+    // notice that says so.
+    std::optional<NoticeText> RecoverListAtStart(std::vector<StartError>& errors);
     // Closing writes info.txt only when that would change its bytes.
     bool ListNeedsWriting() const;
     SaveOutcome SaveList(SaveMoment moment);

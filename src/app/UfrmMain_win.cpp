@@ -168,6 +168,7 @@ void TfrmMain::FormCreate() {
     RegisterGlobalHotKey();
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
+    const std::optional<NoticeText> recovered = RecoverListAtStart(errors);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
 
     // The window still has its designed size: fw and fh are the frame.
@@ -206,6 +207,8 @@ void TfrmMain::FormCreate() {
         else
             FApp.ReportError(error.text);
     }
+    if (recovered)
+        FApp.ShowInformation(std::string(Notice(*recovered, LangugeIndex())));
 }
 
 bool TfrmMain::ReadSettings() {

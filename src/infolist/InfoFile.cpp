@@ -30,6 +30,11 @@ InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
     return {reader.WrittenForm(), reader.DroppedBytes()};
 }
 
+std::optional<InfoFileRecovery> RecoverInfoFile(IInfoFileSystem& files,
+                                                const std::filesystem::path& exeFolder) {
+    return files.Recover(InfoFilePath(exeFolder));
+}
+
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder) {
     // Entries are never longer than a line keeps: each writes its bytes and CR LF.

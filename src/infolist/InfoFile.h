@@ -25,6 +25,12 @@ struct InfoFileLoad {
 InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
                           const std::filesystem::path& exeFolder);
 
+// Before the load at start: when info.txt is missing (or empty) because a run
+// was killed while a save replaced it, and that save left a whole copy
+// beside it, the copy becomes info.txt again. Says which copy it was.
+std::optional<InfoFileRecovery> RecoverInfoFile(IInfoFileSystem& files,
+                                                const std::filesystem::path& exeFolder);
+
 // Replaces the file's content by the list's entries; the list is not changed.
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,
                   const std::filesystem::path& exeFolder);

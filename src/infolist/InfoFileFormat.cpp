@@ -240,25 +240,53 @@ std::string SerializeInfoFile(const InfoList& list) {
     return bytes;
 }
 
-InfoFileWriter::InfoFileWriter(const InfoList& list, std::size_t chunkBytes)
-    : list_(list), buffer_(std::max(chunkBytes, kMinChunkBytes)) {}
+namespace {
+// An entry is copied in blocks of this size, the last one running over into
+// the bytes after it: a few vector moves per entry instead of a call of
+// memcpy with its length checks.
+constexpr std::size_t kCopyBlock = 16;
+} // namespace
 
+InfoFileWriter::InfoFileWriter(const InfoList& list, std::size_t chunkBytes)
+    : list_(list), chunkBytes_(std::max(chunkBytes, kMinChunkBytes)),
+      buffer_(chunkBytes_ + kCopyBlock) {}
+
+// The entries lie one after another in the list's buffer, so each piece is
+// that buffer's run with CR LF put in after every entry. The run is copied
+// in blocks that may run past an entry into the next one's bytes; the line
+// end and the next entry then overwrite what went over. Only near the end of
+// the list's buffer, where a block would read past it, is the exact length
+// copied.
 std::string_view InfoFileWriter::NextChunk() {
+    const std::span<const std::size_t> ends = list_.Ends();
+    const std::string_view all = list_.AllBytes();
+    const char* const bytes = all.data();
+    const std::size_t safeEnd = all.size() >= kCopyBlock ? all.size() - kCopyBlock : 0;
     char* const begin = buffer_.data();
     char* out = begin;
-    char* const limit = begin + buffer_.size();
-    const std::size_t count = list_.Count();
-    while (next_ < count) {
-        const std::string_view entry = list_.Text(next_);
-        const std::size_t length = std::min(entry.size(), kMaxEntryBytes);
+    char* const limit = begin + chunkBytes_;
+    std::size_t i = next_;
+    std::size_t from = i == 0 ? 0 : ends[i - 1];
+    while (i < ends.size()) {
+        const std::size_t to = ends[i];
+        const std::size_t length = std::min(to - from, kMaxEntryBytes);
         if (static_cast<std::size_t>(limit - out) < length + 2) {
             break;
         }
-        std::memcpy(out, entry.data(), length);
-        out += length;
-        *out++ = kCR;
-        *out++ = kLF;
-        ++next_;
+        const char* const source = bytes + from;
+        if (from + length <= safeEnd) {
+            for (std::size_t k = 0; k < length; k += kCopyBlock) {
+                std::memcpy(out + k, source + k, kCopyBlock);
+            }
+        } else {
+            std::memcpy(out, source, length);
+        }
+        out[length] = kCR;
+        out[length + 1] = kLF;
+        out += length + 2;
+        from = to;
+        ++i;
     }
+    next_ = i;
     return {begin, static_cast<std::size_t>(out - begin)};
 }

@@ -84,5 +84,7 @@ public:
 private:
     const InfoList& list_;
     std::size_t next_ = 0;
+    std::size_t chunkBytes_;
+    // chunkBytes_ and room for a block copy's overrun.
     std::vector<char> buffer_;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,15 @@ using ContentSink = std::function<bool(std::string_view chunk, std::uint64_t fil
 // stays valid until the next call.
 using ContentChunks = std::function<std::string_view()>;
 
+// What a start brought back of a file that a run killed in the middle of a
+// replace left without its name.
+enum class InfoFileRecovery {
+    // The content that save was putting in place (written whole and flushed).
+    NewContent,
+    // The content the file had before it.
+    OldContent,
+};
+
 class IInfoFileSystem {
 public:
     virtual ~IInfoFileSystem() = default;
@@ -30,8 +40,17 @@ public:
     virtual void Read(const std::filesystem::path& file, const ContentSink& sink) = 0;
     // Creates the file empty, or empties it if it appeared meanwhile.
     virtual void CreateEmpty(const std::filesystem::path& file) = 0;
+    // When the file is missing (or empty beside what a replace left of it)
+    // and a run killed while replacing it left a whole copy beside it, puts
+    // that copy in its place and says which. A file system whose replace
+    // leaves nothing behind has nothing to bring back.
+    virtual std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) {
+        (void)file;
+        return std::nullopt;
+    }
     // Makes the chunks' bytes (`size` of them) the file's content in one
-    // step: they are written to a temporary file beside it first, so a
+    // step (see InfoFileReplace.h): they are written to a temporary file
+    // beside it first (beside a symbolic link's target), so a
     // failure leaves the previous content whole and no temporary file behind.
     // The file keeps its attributes and security. A read-only file, and one
     // another program holds open for writing, are refused before anything is
@@ -49,6 +68,7 @@ public:
     bool IsFile(const std::filesystem::path& file) override;
     void Read(const std::filesystem::path& file, const ContentSink& sink) override;
     void CreateEmpty(const std::filesystem::path& file) override;
+    std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) override;
     void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                         const ContentChunks& nextChunk) override;
 };

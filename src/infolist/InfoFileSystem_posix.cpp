@@ -1,12 +1,15 @@
 // The POSIX file system behind IInfoFileSystem, for native builds. errno is
 // translated to the Windows codes so that the messages match the program's.
 // POSIX has no sharing modes: a writer elsewhere does not block a save here.
+// A save is the policy of InfoFileReplace.h over the primitives below; a
+// rename replaces in one step, and the folder is flushed after it.
 
 #include "InfoFileSystem.h"
 
-#include "TemporaryFileName.h"
+#include "InfoFileReplace.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <utility>
@@ -114,76 +117,189 @@ int WriteAll(int fd, std::string_view bytes) noexcept {
     return 0;
 }
 
-// A new file beside `file` that no one else uses; an empty path when the
-// folder takes no new file (the save may then write the file in place).
-std::filesystem::path CreateTemporary(const std::filesystem::path& file, int& fdOut) {
-    const std::string name = file.filename().string();
-    const auto pid = static_cast<std::uint32_t>(::getpid());
-    for (int attempt = 0;; ++attempt) {
-        std::filesystem::path candidate = file;
-        candidate.replace_filename(TemporaryFileName(name, pid, attempt));
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            fdOut = fd;
-            return candidate;
+// A rename is on the disk once its folder is.
+void FlushFolder(const std::filesystem::path& file) noexcept {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+class PosixOutput final : public IFilePrimitives::IOutput {
+public:
+    explicit PosixOutput(Fd fd) : fd_(std::move(fd)) {}
+    int Get() const noexcept { return fd_.Get(); }
+    void Write(std::string_view bytes) override {
+        if (const int error = WriteAll(fd_.Get(), bytes); error != 0) {
+            Fail(error, Step::Write);
         }
-        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+    }
+    void Reserve(std::uint64_t size) override {
+        struct stat status {};
+        if (::fstat(fd_.Get(), &status) != 0) {
+            Fail(errno, Step::Write);
+        }
+        const auto oldSize = static_cast<std::uint64_t>(status.st_size);
+        if (size <= oldSize) {
+            return;
+        }
+        const int error = ::posix_fallocate(fd_.Get(), 0, static_cast<off_t>(size));
+        if (error != 0 && error != EINVAL && error != EOPNOTSUPP) {
+            ::ftruncate(fd_.Get(), static_cast<off_t>(oldSize));
+            Fail(error, Step::Write);
+        }
+    }
+    void EndAt(std::uint64_t size) override {
+        if (::ftruncate(fd_.Get(), static_cast<off_t>(size)) != 0) {
+            Fail(errno, Step::Write);
+        }
+    }
+    void Flush() override {
+        if (::fsync(fd_.Get()) != 0) {
+            Fail(errno, Step::Write);
+        }
+    }
+    void Close() override {
+        if (const int error = fd_.Close(); error != 0) {
+            Fail(error, Step::Write);
+        }
+    }
+
+private:
+    Fd fd_;
+};
+
+class PosixFilePrimitives final : public IFilePrimitives {
+public:
+    std::filesystem::path ThroughLinks(const std::filesystem::path& file) override {
+        std::filesystem::path at = file;
+        // As many as the system follows in one lookup.
+        for (int hops = 0; hops < 40; ++hops) {
+            std::error_code error;
+            if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) {
+                return at;
+            }
+            const std::filesystem::path to = std::filesystem::read_symlink(at, error);
+            if (error) {
+                return at;
+            }
+            at = to.is_absolute() ? to : at.parent_path() / to;
+        }
+        return file;
+    }
+
+    Facts Inspect(const std::filesystem::path& file) override {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0) {
             return {};
         }
-        if (errno != EEXIST || attempt >= 99) {
-            Fail(errno, Step::Create);
-        }
+        Facts facts;
+        facts.kind = S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
+        facts.readOnly = (status.st_mode & 0222) == 0;
+        facts.size = static_cast<std::uint64_t>(status.st_size);
+        facts.written = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                        status.st_mtim.tv_nsec;
+        return facts;
     }
-}
 
-// Temporary files of saves whose process no longer runs (a killed run).
-void RemoveLeftOverTemporaries(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    std::error_code error;
-    std::filesystem::directory_iterator it(file.parent_path(), error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const auto owner = TemporaryFileOwner(it->path().filename().string(), name);
-        if (!owner || *owner == static_cast<std::uint32_t>(::getpid())) {
-            continue;
+    bool Probe(const std::filesystem::path& file) override {
+        int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        bool existed = fd >= 0;
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         }
-        const bool gone = ::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH;
-        if (gone && it->is_regular_file(error)) {
-            ::unlink(it->path().c_str());
+        if (fd < 0) {
+            Fail(errno, existed ? Step::Open : Step::Create);
         }
-    }
-}
-
-// The save where the folder takes no new file: in place, grown to the new
-// size first so that a full disk refuses before the old content is touched.
-void WriteInPlace(const std::filesystem::path& file, std::uint64_t size,
-                  const ContentChunks& nextChunk) {
-    Fd out = OpenOrFail(file, O_WRONLY, Step::Open);
-    struct stat status {};
-    if (::fstat(out.Get(), &status) != 0) {
-        Fail(errno, Step::Write);
-    }
-    const auto oldSize = static_cast<std::uint64_t>(status.st_size);
-    if (size > oldSize) {
-        const int error = ::posix_fallocate(out.Get(), 0, static_cast<off_t>(size));
-        if (error != 0 && error != EINVAL && error != EOPNOTSUPP) {
-            ::ftruncate(out.Get(), static_cast<off_t>(oldSize));
+        if (const int error = Fd(fd).Close(); error != 0) {
             Fail(error, Step::Write);
         }
+        return existed;
     }
-    std::uint64_t written = 0;
-    for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
-        if (const int error = WriteAll(out.Get(), chunk); error != 0) {
-            Fail(error, Step::Write);
+
+    Creation CreateNew(const std::filesystem::path& file,
+                       std::unique_ptr<IOutput>& output) override {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            output = std::make_unique<PosixOutput>(Fd(fd));
+            return Creation::Created;
         }
-        written += chunk.size();
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            return Creation::FolderClosed;
+        }
+        if (errno == EEXIST) {
+            return Creation::NameTaken;
+        }
+        Fail(errno, Step::Create);
     }
-    if (::ftruncate(out.Get(), static_cast<off_t>(written)) != 0 || ::fsync(out.Get()) != 0) {
-        Fail(errno, Step::Write);
+
+    std::unique_ptr<IOutput> OpenExisting(const std::filesystem::path& file) override {
+        return std::make_unique<PosixOutput>(OpenOrFail(file, O_WRONLY, Step::Open));
     }
-    if (const int error = out.Close(); error != 0) {
-        Fail(error, Step::Write);
+
+    // A new file is the process's own: it gets who may read the old one and
+    // whose it is (the owner only where the process may give it away).
+    void TakeOver(IOutput& replacement, const std::filesystem::path& old) override {
+        struct stat before {};
+        if (::stat(old.c_str(), &before) != 0) {
+            Fail(errno, Step::Write);
+        }
+        const int fd = static_cast<PosixOutput&>(replacement).Get();
+        if (::fchmod(fd, before.st_mode & 07777) != 0) {
+            Fail(errno, Step::Write);
+        }
+        if (::fchown(fd, before.st_uid, before.st_gid) != 0 && errno != EPERM) {
+            Fail(errno, Step::Write);
+        }
     }
-}
+
+    int Move(const std::filesystem::path& from, const std::filesystem::path& to,
+             bool replace) override {
+        int result =
+            replace ? ::rename(from.c_str(), to.c_str())
+                    : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the flag: a second name, then the old one goes.
+            result = ::link(from.c_str(), to.c_str());
+            if (result == 0) {
+                ::unlink(from.c_str());
+            }
+        }
+        if (result != 0) {
+            return WindowsCode(errno, Step::Write);
+        }
+        FlushFolder(to);
+        return 0;
+    }
+
+    // A rename replaces in one step: nothing goes by way of the backup.
+    Replacement Replace(const std::filesystem::path& file, const std::filesystem::path& replacement,
+                        const std::filesystem::path&) override {
+        return {Move(replacement, file, true), false};
+    }
+
+    bool Remove(const std::filesystem::path& file) noexcept override {
+        return ::unlink(file.c_str()) == 0;
+    }
+
+    std::vector<std::string> Names(const std::filesystem::path& folder) override {
+        std::vector<std::string> names;
+        std::error_code error;
+        std::filesystem::directory_iterator it(folder, error);
+        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            names.push_back(it->path().filename().string());
+        }
+        return names;
+    }
+
+    std::uint32_t ProcessId() override { return static_cast<std::uint32_t>(::getpid()); }
+
+    bool ProcessRuns(std::uint32_t processId) override {
+        return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
+    }
+};
 
 } // namespace
 
@@ -228,73 +344,13 @@ void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {
     }
 }
 
+std::optional<InfoFileRecovery> SystemInfoFileSystem::Recover(const std::filesystem::path& file) {
+    PosixFilePrimitives primitives;
+    return RecoverFileContent(primitives, file);
+}
+
 void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                                           const ContentChunks& nextChunk) {
-    struct stat before {};
-    const bool existed = ::stat(file.c_str(), &before) == 0;
-    // A file nobody may write is refused as Windows refuses a read-only one,
-    // also for a privileged process, which the system would let through.
-    if (existed && S_ISREG(before.st_mode) && (before.st_mode & 0222) == 0) {
-        Fail(EACCES, Step::Open);
-    }
-    // Opening the file itself first gives the same failures as writing it in
-    // place would (a missing folder, a folder of that name, no write access),
-    // before a temporary file exists.
-    {
-        Fd target = OpenOrFail(file, O_WRONLY | O_CREAT, Step::Create);
-        if (const int error = target.Close(); error != 0) {
-            Fail(error, Step::Write);
-        }
-    }
-    RemoveLeftOverTemporaries(file);
-
-    // Declared before the file it cleans up after, so the file is closed first.
-    struct Cleanup {
-        const std::filesystem::path& target;
-        bool targetIsNew;
-        std::filesystem::path temporary;
-        bool done = false;
-        ~Cleanup() {
-            if (done) {
-                return;
-            }
-            if (!temporary.empty()) {
-                ::unlink(temporary.c_str());
-            }
-            if (targetIsNew) {
-                ::unlink(target.c_str());
-            }
-        }
-    } cleanup{file, !existed, {}};
-
-    int rawFd = -1;
-    cleanup.temporary = CreateTemporary(file, rawFd);
-    if (cleanup.temporary.empty()) {
-        WriteInPlace(file, size, nextChunk);
-        cleanup.done = true;
-        return;
-    }
-    Fd out(rawFd);
-    // The new file takes the place of the old one: keep who may read it and
-    // whose it is (the owner only where the process may give it away).
-    if (existed) {
-        if (::fchmod(out.Get(), before.st_mode & 07777) != 0) {
-            Fail(errno, Step::Write);
-        }
-        if (::fchown(out.Get(), before.st_uid, before.st_gid) != 0 && errno != EPERM) {
-            Fail(errno, Step::Write);
-        }
-    }
-    for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
-        if (const int error = WriteAll(out.Get(), chunk); error != 0) {
-            Fail(error, Step::Write);
-        }
-    }
-    if (const int error = out.Close(); error != 0) {
-        Fail(error, Step::Write);
-    }
-    if (::rename(cleanup.temporary.c_str(), file.c_str()) != 0) {
-        Fail(errno, Step::Write);
-    }
-    cleanup.done = true;
+    PosixFilePrimitives primitives;
+    ReplaceFileContent(primitives, file, size, nextChunk);
 }

@@ -1,10 +1,11 @@
 // The Windows file system behind IInfoFileSystem: wide paths, sharing modes
 // as the program promises them (while it reads info.txt others may only read
 // it; while it writes it, the same), and the error codes as Windows gives them.
+// A save is the policy of InfoFileReplace.h over the primitives below.
 
 #include "InfoFileSystem.h"
 
-#include "TemporaryFileName.h"
+#include "InfoFileReplace.h"
 
 #include <windows.h>
 
@@ -54,10 +55,6 @@ private:
     throw EInOutError(static_cast<int>(code));
 }
 
-// The attempt number in the name of the backup that a replace keeps of the old
-// file until the new one is in place; above any a temporary file takes.
-constexpr int kBackupAttempt = 999;
-
 // WriteFile takes at most a DWORD at a time.
 constexpr std::size_t kMaxChunk = 1u << 30;
 constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
@@ -74,59 +71,14 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) noexcept {
     return 0;
 }
 
-// A new file beside `file` that no one else uses; it exists when this returns.
-// Null when the folder takes no new file (no right to create one): the save
-// may then write the file in place.
-std::filesystem::path CreateTemporary(const std::filesystem::path& file, FileHandle& out) {
-    const std::string name = file.filename().string();
-    for (int attempt = 0;; ++attempt) {
-        std::filesystem::path candidate = file;
-        candidate.replace_filename(TemporaryFileName(name, ::GetCurrentProcessId(), attempt));
-        HANDLE handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            out = FileHandle(handle);
-            return candidate;
-        }
-        const DWORD code = ::GetLastError();
-        if (code == ERROR_ACCESS_DENIED) {
-            return {};
-        }
-        if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 99) {
-            Fail(code);
-        }
+// Moves the file pointer to `offset` and ends the file there.
+DWORD EndFileAt(HANDLE file, std::uint64_t offset) noexcept {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) {
+        return ::GetLastError();
     }
-}
-
-// Temporary files of earlier saves that ended without cleaning up (a killed
-// run) are removed. One that a running save still writes cannot be deleted:
-// it is open without delete sharing.
-void RemoveLeftOverTemporaries(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    const std::filesystem::path pattern =
-        file.parent_path() / (file.filename().wstring() + L".*.tmp");
-    WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            continue;
-        }
-        // The pattern matches more than our names; ours are ASCII.
-        const std::wstring_view wide = found.cFileName;
-        if (std::any_of(wide.begin(), wide.end(), [](wchar_t c) { return c >= 0x80; })) {
-            continue;
-        }
-        const std::string narrow(wide.begin(), wide.end());
-        const std::filesystem::path leftOver = file.parent_path() / found.cFileName;
-        const auto owner = TemporaryFileOwner(narrow, name);
-        if (owner && *owner != ::GetCurrentProcessId()) {
-            ::DeleteFileW(leftOver.c_str());
-        }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    return 0;
 }
 
 // Not every implementation of ReplaceFile carries the attributes over (Wine's
@@ -144,57 +96,208 @@ void KeepAttributes(const std::filesystem::path& file, DWORD before) {
     ::SetFileAttributesW(file.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
 }
 
-// Moves the file pointer to `offset` and ends the file there.
-DWORD EndFileAt(HANDLE file, std::uint64_t offset) noexcept {
-    LARGE_INTEGER at{};
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) {
-        return ::GetLastError();
+// "\\?\C:\x" and "\\?\UNC\server\x" as "C:\x" and "\\server\x".
+std::wstring WithoutLongPrefix(std::wstring path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        return L"\\" + path.substr(7);
     }
-    return 0;
+    if (path.rfind(L"\\\\?\\", 0) == 0) {
+        return path.substr(4);
+    }
+    return path;
 }
 
-// The save where the folder takes no new file but the file itself may be
-// written: not in one step, so the file is first grown to the new size (a
-// full disk then refuses before a byte of the old content is overwritten).
-void WriteInPlace(const std::filesystem::path& file, std::uint64_t size,
-                  const ContentChunks& nextChunk) {
-    FileHandle out(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) {
-        Fail(::GetLastError());
-    }
-    LARGE_INTEGER oldSize{};
-    if (!::GetFileSizeEx(out.Get(), &oldSize)) {
-        Fail(::GetLastError());
-    }
-    if (size > static_cast<std::uint64_t>(oldSize.QuadPart)) {
-        if (const DWORD code = EndFileAt(out.Get(), size); code != 0) {
-            EndFileAt(out.Get(), static_cast<std::uint64_t>(oldSize.QuadPart));
+class WinOutput final : public IFilePrimitives::IOutput {
+public:
+    explicit WinOutput(FileHandle handle) : handle_(std::move(handle)) {}
+    void Write(std::string_view bytes) override {
+        if (const DWORD code = WriteAll(handle_.Get(), bytes); code != 0) {
             Fail(code);
         }
     }
-    LARGE_INTEGER start{};
-    if (!::SetFilePointerEx(out.Get(), start, nullptr, FILE_BEGIN)) {
-        Fail(::GetLastError());
+    void Reserve(std::uint64_t size) override {
+        LARGE_INTEGER oldSize{};
+        if (!::GetFileSizeEx(handle_.Get(), &oldSize)) {
+            Fail(::GetLastError());
+        }
+        if (size > static_cast<std::uint64_t>(oldSize.QuadPart)) {
+            if (const DWORD code = EndFileAt(handle_.Get(), size); code != 0) {
+                EndFileAt(handle_.Get(), static_cast<std::uint64_t>(oldSize.QuadPart));
+                Fail(code);
+            }
+        }
+        LARGE_INTEGER start{};
+        if (!::SetFilePointerEx(handle_.Get(), start, nullptr, FILE_BEGIN)) {
+            Fail(::GetLastError());
+        }
     }
-    std::uint64_t written = 0;
-    for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
-        if (const DWORD code = WriteAll(out.Get(), chunk); code != 0) {
+    void EndAt(std::uint64_t size) override {
+        if (const DWORD code = EndFileAt(handle_.Get(), size); code != 0) {
             Fail(code);
         }
-        written += chunk.size();
     }
-    if (const DWORD code = EndFileAt(out.Get(), written); code != 0) {
+    void Flush() override {
+        if (!::FlushFileBuffers(handle_.Get())) {
+            Fail(::GetLastError());
+        }
+    }
+    void Close() override {
+        if (const DWORD code = handle_.Close(); code != 0) {
+            Fail(code);
+        }
+    }
+
+private:
+    FileHandle handle_;
+};
+
+class WinFilePrimitives final : public IFilePrimitives {
+public:
+    // Windows replaces a link itself, not what it leads to: the final path of
+    // the opened file is the file to replace. (Wine shows a POSIX link the
+    // same way.)
+    std::filesystem::path ThroughLinks(const std::filesystem::path& file) override {
+        FileHandle opened(
+            ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!opened) {
+            return file;
+        }
+        std::wstring buffer(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = ::GetFinalPathNameByHandleW(
+                opened.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+            if (length == 0) {
+                return file;
+            }
+            if (length < buffer.size()) {
+                buffer.resize(length);
+                break;
+            }
+            buffer.resize(length);
+        }
+        std::filesystem::path final = WithoutLongPrefix(buffer);
+        // The same file named the same way needs no other name.
+        return ::lstrcmpiW(final.c_str(), file.c_str()) == 0 ? file : final;
+    }
+
+    Facts Inspect(const std::filesystem::path& file) override {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) {
+            return {};
+        }
+        Facts facts;
+        facts.kind =
+            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Other : Kind::File;
+        facts.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        facts.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+        facts.written =
+            static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                      data.ftLastWriteTime.dwLowDateTime);
+        return facts;
+    }
+
+    bool Probe(const std::filesystem::path& file) override {
+        FileHandle target(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!target) {
+            Fail(::GetLastError());
+        }
+        const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+        if (const DWORD code = target.Close(); code != 0) {
+            Fail(code);
+        }
+        return existed;
+    }
+
+    Creation CreateNew(const std::filesystem::path& file,
+                       std::unique_ptr<IOutput>& output) override {
+        FileHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (handle) {
+            output = std::make_unique<WinOutput>(std::move(handle));
+            return Creation::Created;
+        }
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_ACCESS_DENIED) {
+            return Creation::FolderClosed;
+        }
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+            return Creation::NameTaken;
+        }
         Fail(code);
     }
-    if (!::FlushFileBuffers(out.Get())) {
-        Fail(::GetLastError());
+
+    std::unique_ptr<IOutput> OpenExisting(const std::filesystem::path& file) override {
+        FileHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle) {
+            Fail(::GetLastError());
+        }
+        return std::make_unique<WinOutput>(std::move(handle));
     }
-    if (const DWORD code = out.Close(); code != 0) {
-        Fail(code);
+
+    // ReplaceFile itself gives the new file the old one's security and
+    // attributes.
+    void TakeOver(IOutput&, const std::filesystem::path&) override {}
+
+    int Move(const std::filesystem::path& from, const std::filesystem::path& to,
+             bool replace) override {
+        const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+        return ::MoveFileExW(from.c_str(), to.c_str(), flags) ? 0
+                                                              : static_cast<int>(::GetLastError());
     }
-}
+
+    // Given a backup name of ours: without one ReplaceFile may leave a name of
+    // its own behind (Wine does), and with one a failure leaves both files.
+    Replacement Replace(const std::filesystem::path& file, const std::filesystem::path& replacement,
+                        const std::filesystem::path& backup) override {
+        const DWORD attributes = ::GetFileAttributesW(file.c_str());
+        if (!::ReplaceFileW(file.c_str(), replacement.c_str(), backup.c_str(), 0, nullptr,
+                            nullptr)) {
+            const DWORD code = ::GetLastError();
+            return {static_cast<int>(code), code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2};
+        }
+        KeepAttributes(file, attributes);
+        return {};
+    }
+
+    bool Remove(const std::filesystem::path& file) noexcept override {
+        return ::DeleteFileW(file.c_str()) != 0;
+    }
+
+    std::vector<std::string> Names(const std::filesystem::path& folder) override {
+        std::vector<std::string> names;
+        const std::filesystem::path pattern = folder / L"*";
+        WIN32_FIND_DATAW found{};
+        HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            const std::wstring_view wide = found.cFileName;
+            if (std::none_of(wide.begin(), wide.end(), [](wchar_t c) { return c >= 0x80; })) {
+                names.emplace_back(wide.begin(), wide.end());
+            }
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }
+
+    std::uint32_t ProcessId() override { return ::GetCurrentProcessId(); }
+
+    bool ProcessRuns(std::uint32_t processId) override {
+        const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+        if (process == nullptr) {
+            // One of another user's runs is there all the same.
+            return ::GetLastError() == ERROR_ACCESS_DENIED;
+        }
+        DWORD code = 0;
+        const bool runs = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+        ::CloseHandle(process);
+        return runs;
+    }
+};
 
 } // namespace
 
@@ -243,109 +346,13 @@ void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {
 
 void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                                           const ContentChunks& nextChunk) {
-    // A read-only file is refused as Windows refuses to write it; the check is
-    // explicit because a privileged process may be let through, and the save
-    // must never make such a file writable by replacing it.
-    const DWORD attributes = ::GetFileAttributesW(file.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        Fail(ERROR_ACCESS_DENIED);
-    }
-    // Opening info.txt itself for writing first, without emptying it, gives the
-    // failures that writing it in place would (a writer elsewhere: sharing
-    // violation; a missing folder; a folder of that name; a protected file)
-    // before any temporary file exists.
-    bool existed = false;
-    {
-        FileHandle target(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!target) {
-            Fail(::GetLastError());
-        }
-        existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
-        if (const DWORD code = target.Close(); code != 0) {
-            Fail(code);
-        }
-    }
-    RemoveLeftOverTemporaries(file);
+    WinFilePrimitives primitives;
+    ReplaceFileContent(primitives, file, size, nextChunk);
+}
 
-    // Declared before the handle it cleans up after, so the handle is closed
-    // first: an open file cannot be deleted.
-    struct Cleanup {
-        const std::filesystem::path& target;
-        bool targetIsNew;
-        std::filesystem::path temporary;
-        bool done = false;
-        ~Cleanup() {
-            if (done) {
-                return;
-            }
-            if (!temporary.empty()) {
-                ::DeleteFileW(temporary.c_str());
-            }
-            if (targetIsNew) {
-                ::DeleteFileW(target.c_str());
-            }
-        }
-    } cleanup{file, !existed, {}};
-
-    FileHandle out(INVALID_HANDLE_VALUE);
-    cleanup.temporary = CreateTemporary(file, out);
-    if (cleanup.temporary.empty()) {
-        WriteInPlace(file, size, nextChunk);
-        cleanup.done = true;
-        return;
-    }
-    for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
-        if (const DWORD code = WriteAll(out.Get(), chunk); code != 0) {
-            Fail(code);
-        }
-    }
-    // The new content must be on the disk before it takes the old one's place.
-    if (!::FlushFileBuffers(out.Get())) {
-        Fail(::GetLastError());
-    }
-    if (const DWORD code = out.Close(); code != 0) {
-        Fail(code);
-    }
-    if (!existed) {
-        if (!::MoveFileExW(cleanup.temporary.c_str(), file.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            Fail(::GetLastError());
-        }
-        cleanup.done = true;
-        return;
-    }
-    // ReplaceFile gives the new file the old one's attributes and security. It
-    // is given a backup name of ours: without one it may leave a name of its
-    // own behind (Wine does), and with one a failure leaves both files whole.
-    std::filesystem::path backup = file;
-    backup.replace_filename(
-        TemporaryFileName(file.filename().string(), ::GetCurrentProcessId(), kBackupAttempt));
-    if (!::ReplaceFileW(file.c_str(), cleanup.temporary.c_str(), backup.c_str(), 0, nullptr,
-                        nullptr)) {
-        const DWORD code = ::GetLastError();
-        if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-            // The old file went to the backup name and the new one did not take
-            // its place: put the new one there, or else the old one back.
-            cleanup.done = true;
-            if (!::MoveFileExW(cleanup.temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
-                const DWORD moveCode = ::GetLastError();
-                ::MoveFileExW(backup.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH);
-                ::DeleteFileW(cleanup.temporary.c_str());
-                Fail(moveCode);
-            }
-        } else {
-            // The old file is still in its place: a backup made is not needed.
-            if (::GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
-                ::DeleteFileW(backup.c_str());
-            }
-            Fail(code);
-        }
-    }
-    ::DeleteFileW(backup.c_str());
-    cleanup.done = true;
-    KeepAttributes(file, attributes);
+std::optional<InfoFileRecovery> SystemInfoFileSystem::Recover(const std::filesystem::path& file) {
+    WinFilePrimitives primitives;
+    return RecoverFileContent(primitives, file);
 }
 
 std::filesystem::path ExecutableFolder() {

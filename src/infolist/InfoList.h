@@ -57,6 +57,11 @@ public:
     // one pass; the others keep their order and close up.
     void Delete(std::span<const std::size_t> ascendingPositions);
 
+    // Every entry's bytes one after another, and where each entry ends in
+    // them: for writing the whole list in long runs.
+    std::string_view AllBytes() const noexcept { return bytes_; }
+    std::span<const std::size_t> Ends() const noexcept { return ends_; }
+
     // A copy of every entry (for tests and small lists).
     std::vector<std::string> Entries() const;
 

@@ -242,7 +242,8 @@ TEST(ReplaceQuestionText, SaysWhyHowManyAndWhatTheAnswersDoInTheInterfaceLanguag
 
 TEST(Notice, EachInBothLanguagesChineseForUnknownIndexes) {
     for (NoticeText n : {NoticeText::ListNotReadAtStart, NoticeText::SettingsNotRead,
-                         NoticeText::QuitWithoutSaving}) {
+                         NoticeText::QuitWithoutSaving, NoticeText::ListBroughtBackNew,
+                         NoticeText::ListBroughtBackOld}) {
         EXPECT_NE(Notice(n, 0), Notice(n, 1));
         EXPECT_EQ(Notice(n, 2), Notice(n, 0));
         EXPECT_EQ(Notice(n, -1), Notice(n, 0));

@@ -246,8 +246,15 @@ TEST(LoadReport, BytesNoEntryKeepsAreReported) {
 }
 
 TEST(TemporaryFileName, OnlyTheSavesOwnNamesAreRecognised) {
-    EXPECT_EQ(TemporaryFileName("info.txt", 1234, 0), "info.txt.1234.0.tmp");
+    // A name file synchronisers skip: Syncthing's own prefix, "~" ... ".tmp".
+    EXPECT_EQ(TemporaryFileName("info.txt", 1234, 0), "~syncthing~info.txt.1234.0.tmp");
     const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+        {"~syncthing~info.txt.1234.0.tmp", 1234},
+        {"~SYNCTHING~info.txt.1234.999.tmp", 1234},
+        {"~syncthing~info.txt.1234.1000.tmp", std::nullopt},
+        {"~syncthing~other.txt.1234.0.tmp", std::nullopt},
+        {"~syncthing~info.txt.tmp", std::nullopt},
+        // Earlier versions named them without the prefix.
         {"info.txt.1234.0.tmp", 1234},
         {"INFO.TXT.77.12.TMP", 77},
         {"info.txt.4294967295.0.tmp", 4294967295u},

@@ -7,11 +7,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/resource.h>
 
 #include "TempFolder.h"
+#include "TemporaryFileName.h"
 
 namespace {
 
@@ -174,6 +178,167 @@ TEST_F(PosixInfoFileSystemTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
     // What cannot be removed stays; nothing new appeared.
     EXPECT_THAT(folder.Names(),
                 testing::UnorderedElementsAre("info.txt", "info.txt.999999999.0.tmp"));
+}
+
+// A link stays a link and its target takes the content, whether the link is
+// absolute, relative or leads through another link; nothing is left in
+// either folder.
+TEST_F(PosixInfoFileSystemTest, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    enum class Link { Absolute, Relative, Chain };
+    for (const Link kind : {Link::Absolute, Link::Relative, Link::Chain}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const TempFolder elsewhere;
+        const auto target = elsewhere.Path() / "real.txt";
+        WriteBytes(target, "old\r\n");
+        ::chmod(target.c_str(), 0640);
+        std::filesystem::remove(InfoPath());
+        switch (kind) {
+        case Link::Absolute:
+            std::filesystem::create_symlink(target, InfoPath());
+            break;
+        case Link::Relative:
+            std::filesystem::create_symlink(std::filesystem::relative(target, folder.Path()),
+                                            InfoPath());
+            break;
+        case Link::Chain:
+            std::filesystem::create_symlink(target, elsewhere.Path() / "hop");
+            std::filesystem::create_symlink(
+                std::filesystem::relative(elsewhere.Path() / "hop", folder.Path()), InfoPath());
+            break;
+        }
+        list = InfoList({"new", "entries"});
+        SaveInfoFile(list, files, folder.Path());
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(InfoPath())));
+        EXPECT_EQ(ReadBytes(target), "new\r\nentries\r\n");
+        struct stat status {};
+        ::stat(target.c_str(), &status);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+        EXPECT_EQ(elsewhere.Names().size(), kind == Link::Chain ? 2u : 1u);
+        InfoList loaded;
+        LoadInfoFile(loaded, files, folder.Path());
+        EXPECT_EQ(loaded, list);
+    }
+}
+
+// What a run killed in the middle of a save left beside info.txt, and what a
+// start brings back from it. A replace cut between its two renames (as
+// Windows' ReplaceFile does them) leaves no info.txt, the old content under
+// the backup name and the new one, whole, under the temporary name.
+TEST_F(PosixInfoFileSystemTest, StartBringsBackWhatAReplaceCutShortLeft) {
+    // No process has an id this high; the parent of the test runs.
+    constexpr std::uint32_t kEnded = 999999999;
+    const auto running = static_cast<std::uint32_t>(::getppid());
+    // Ids come round again: a killed run may have had this process's.
+    const auto self = static_cast<std::uint32_t>(::getpid());
+    const auto name = [](std::uint32_t pid, int attempt) {
+        return TemporaryFileName("info.txt", pid, attempt);
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> info; // nothing: no info.txt
+        std::vector<std::pair<std::string, std::string>> left;
+        std::optional<InfoFileRecovery> recovered;
+        std::optional<std::string> infoAfter;
+        std::vector<std::string> namesAfter;
+    };
+    const Case cases[] = {
+        {"cut between the renames",
+         std::nullopt,
+         {{name(kEnded, kBackupAttempt), "old\r\n"}, {name(kEnded, 0), "new\r\n"}},
+         InfoFileRecovery::NewContent,
+         "new\r\n",
+         {"info.txt"}},
+        {"an empty info.txt made after the cut",
+         "",
+         {{name(kEnded, kBackupAttempt), "old\r\n"}, {name(kEnded, 0), "new\r\n"}},
+         InfoFileRecovery::NewContent,
+         "new\r\n",
+         {"info.txt"}},
+        {"the names of earlier versions",
+         std::nullopt,
+         {{"info.txt.999999999.999.tmp", "old\r\n"}, {"info.txt.999999999.0.tmp", "new\r\n"}},
+         InfoFileRecovery::NewContent,
+         "new\r\n",
+         {"info.txt"}},
+        {"a killed run with this process's id",
+         std::nullopt,
+         {{name(self, kBackupAttempt), "old\r\n"}, {name(self, 0), "new\r\n"}},
+         InfoFileRecovery::NewContent,
+         "new\r\n",
+         {"info.txt"}},
+        {"a later attempt and its own backup",
+         std::nullopt,
+         {{name(kEnded, 0), "cut"},
+          {name(kEnded, 1), "new\r\n"},
+          {name(kEnded, kBackupAttempt - 1), "old\r\n"}},
+         InfoFileRecovery::NewContent,
+         "new\r\n",
+         {"info.txt", name(kEnded, 0)}},
+        {"a backup alone",
+         std::nullopt,
+         {{name(kEnded, kBackupAttempt), "old\r\n"}},
+         InfoFileRecovery::OldContent,
+         "old\r\n",
+         {"info.txt"}},
+        {"a temporary file alone may be cut short",
+         std::nullopt,
+         {{name(kEnded, 0), "ne"}},
+         std::nullopt,
+         std::nullopt,
+         {name(kEnded, 0)}},
+        {"a backup alone beside an empty info.txt",
+         "",
+         {{name(kEnded, kBackupAttempt), "old\r\n"}},
+         std::nullopt,
+         "",
+         {"info.txt", name(kEnded, kBackupAttempt)}},
+        {"info.txt in its place",
+         "mine\r\n",
+         {{name(kEnded, kBackupAttempt), "old\r\n"}, {name(kEnded, 0), "new\r\n"}},
+         std::nullopt,
+         "mine\r\n",
+         {"info.txt", name(kEnded, kBackupAttempt), name(kEnded, 0)}},
+        {"a save that is still running",
+         std::nullopt,
+         {{name(running, kBackupAttempt), "old\r\n"}, {name(running, 0), "new\r\n"}},
+         std::nullopt,
+         std::nullopt,
+         {name(running, kBackupAttempt), name(running, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder exe;
+        if (c.info) {
+            WriteBytes(exe.Path() / "info.txt", *c.info);
+        }
+        for (const auto& [file, bytes] : c.left) {
+            WriteBytes(exe.Path() / file, bytes);
+        }
+        EXPECT_EQ(RecoverInfoFile(files, exe.Path()), c.recovered);
+        if (c.infoAfter) {
+            EXPECT_EQ(ReadBytes(exe.Path() / "info.txt"), *c.infoAfter);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(exe.Path() / "info.txt"));
+        }
+        EXPECT_THAT(exe.Names(), testing::UnorderedElementsAreArray(c.namesAfter));
+    }
+}
+
+// A save removes what ended runs left, but never the two copies of a replace
+// that was cut between its renames: with info.txt made anew since, they may
+// be the only copies of the list.
+TEST_F(PosixInfoFileSystemTest, SaveKeepsTheCopiesOfACutReplace) {
+    const std::string pairBackup = TemporaryFileName("info.txt", 999999999, kBackupAttempt);
+    const std::string pairNew = TemporaryFileName("info.txt", 999999999, 0);
+    WriteBytes(InfoPath(), "");
+    WriteBytes(folder.Path() / pairBackup, "old\r\n");
+    WriteBytes(folder.Path() / pairNew, "new\r\n");
+    WriteBytes(folder.Path() / TemporaryFileName("info.txt", 999999998, 0), "cut sh");
+    WriteBytes(folder.Path() / TemporaryFileName("info.txt", 999999997, kBackupAttempt), "x\r\n");
+    SaveInfoFile(list, files, folder.Path());
+    EXPECT_EQ(ReadBytes(InfoPath()), "stale\r\n");
+    EXPECT_THAT(folder.Names(), testing::UnorderedElementsAre("info.txt", pairBackup, pairNew));
 }
 
 } // namespace

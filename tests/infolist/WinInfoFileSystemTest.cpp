@@ -211,6 +211,29 @@ TEST_F(WinInfoFileSystemTest, TemporaryFilesOfEndedSavesAreRemovedAtTheNextSave)
     EXPECT_THAT(folder.Names(), testing::UnorderedElementsAre("info.txt", "info.txt.old"));
 }
 
+// info.txt as a symbolic link to a file in another folder: the save writes
+// the target and the link stays. Where links cannot be made here (no right
+// on Windows), the case is skipped.
+TEST_F(WinInfoFileSystemTest, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    const TempFolder elsewhere;
+    const auto target = elsewhere.Path() / L"real.txt";
+    WriteBytes(target, "old\r\n");
+    if (!::CreateSymbolicLinkW(InfoPath().c_str(), target.c_str(),
+                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        ReadBytes(InfoPath()) != "old\r\n") {
+        // Wine 8 makes a link that leads nowhere; tests/infolist/cut_save.sh
+        // checks a POSIX link under Wine instead.
+        GTEST_SKIP() << "no symbolic link that leads to its target here";
+    }
+    SaveInfoFile(list, files, folder.Path());
+    EXPECT_EQ(ReadBytes(target), "a\r\n\r\n\xD0\xC2\xD0\xC5\xCF\xA2\r\n");
+    EXPECT_THAT(elsewhere.Names(), ElementsAre("real.txt"));
+    EXPECT_THAT(folder.Names(), ElementsAre("info.txt"));
+    // Still a link: writing the target shows through it.
+    WriteBytes(target, "x\r\n");
+    EXPECT_EQ(ReadBytes(InfoPath()), "x\r\n");
+}
+
 TEST(ExecutableFolder, HoldsTheRunningProgram) {
     EXPECT_TRUE(std::filesystem::is_regular_file(ExecutableFolder() / L"infolist_win_tests.exe"));
 }

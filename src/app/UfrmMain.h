@@ -6,6 +6,7 @@
 #include "Win32Ports.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -79,7 +80,11 @@ public:
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
-    void SetAboutBox(TfrmAbout* about) { FAbout = about; }
+    // The About box, made by `about` at its first showing.
+    void SetAboutBox(std::function<TfrmAbout&()> about) {
+        FMakeAbout = std::move(about);
+        FAbout = nullptr;
+    }
     // The application shows its main window when the loop starts.
     void ShowMainWindow();
     void HideMainWindow();
@@ -226,7 +231,8 @@ private:
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;
-    TfrmAbout* FAbout = nullptr;
+    std::function<TfrmAbout&()> FMakeAbout;
+    TfrmAbout* FAbout = nullptr; // once made
     Win32ForegroundWindows FForegroundWindows;
     ForegroundReturn FReturn{FForegroundWindows};
     std::unique_ptr<HotKey> FHotKey;

@@ -380,6 +380,8 @@ void TfrmMain::OpenHelp() {
 }
 
 void TfrmMain::ShowAbout() {
+    if (!FAbout && FMakeAbout)
+        FAbout = &FMakeAbout();
     HideMainWindow();
     if (FAbout)
         FAbout->ShowModeless();

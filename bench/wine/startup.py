@@ -19,7 +19,6 @@ Every round starts each program once, each round in another order; each
 figure is the minimum and median of the rounds."""
 
 import argparse
-import ctypes
 import os
 import shutil
 import signal
@@ -28,6 +27,8 @@ import struct
 import subprocess
 import tempfile
 import time
+
+import screen
 
 POLL_S = 0.002
 TIMEOUT_S = 60
@@ -52,18 +53,6 @@ def wine_processes(marker):
     return found
 
 
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
-                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
-                ("obdata", ctypes.c_void_p), ("create_image", ctypes.c_void_p),
-                ("destroy_image", ctypes.c_void_p)]
-
-
 class FirstRow:
     """The first row's place on the screen, read straight from the X server
     (about 0.1 ms a look): where both programs' lists show it when the window
@@ -71,35 +60,14 @@ class FirstRow:
     LEFT, TOP, WIDTH, HEIGHT = 226, 244, 240, 14
 
     def __init__(self):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XGetImage.restype = ctypes.POINTER(XImage)
-        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.display = self.x.XOpenDisplay(None)
-        if not self.display:
-            raise RuntimeError("no X display")
-        self.root = self.x.XDefaultRootWindow(self.display)
+        self.screen = screen.Screen()
 
     def shown(self):
         """Whether the place holds a row: mostly light, with text's dark pixels."""
-        image = self.x.XGetImage(self.display, self.root, self.LEFT, self.TOP, self.WIDTH,
-                                 self.HEIGHT, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
-            return False
-        try:
-            i = image.contents
-            if i.bits_per_pixel != 32:
-                raise RuntimeError("the screen is not 32 bits a pixel")
-            raw = ctypes.string_at(i.data, i.bytes_per_line * self.HEIGHT)
-        finally:
-            ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(image.contents.destroy_image)(image)
+        raw, stride = self.screen.pixels(self.LEFT, self.TOP, self.WIDTH, self.HEIGHT)
         light = dark = 0
         for y in range(self.HEIGHT):
-            line = raw[y * i.bytes_per_line:y * i.bytes_per_line + self.WIDTH * 4]
+            line = raw[y * stride:y * stride + self.WIDTH * 4]
             for x in range(0, self.WIDTH * 4, 4):
                 b, g, r = line[x], line[x + 1], line[x + 2]
                 if min(r, g, b) >= 200:

@@ -96,6 +96,7 @@ public:
 
     // Life.
     void FormCreate();
+    void MakeWindowAtStoredPlace();
     bool FormClose();
     void FormDestroy();
     void FormResize();

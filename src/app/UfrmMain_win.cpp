@@ -160,6 +160,7 @@ void TfrmMain::FormCreate() {
     // and place.
     std::vector<StartError> errors;
 
+    MakeWindowAtStoredPlace();
     // Obtaining the handle creates the window, which registers the bar.
     if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
                    std::string(AppSettings::TrayTip))) {

@@ -97,6 +97,9 @@ public:
     // Life.
     void FormCreate();
     void MakeWindowAtStoredPlace();
+    // What the first paint need not wait for comes after it (UfrmMainStart_win.cpp).
+    void QueueFinishStart();
+    bool FinishStartMessage(const WindowMessage& m);
     bool FormClose();
     void FormDestroy();
     void FormResize();
@@ -158,6 +161,7 @@ private:
     void LayoutPanel();
     // Everything the display scale sizes: fonts, pictures, bevels, splitter.
     void ApplyScale();
+    void LoadMenuPictures();
     void DpiChanged(int dpi, const Rect& suggested);
     void TrayCallback(std::intptr_t lParam);
     bool ShortcutKey(const MSG& msg);
@@ -242,6 +246,8 @@ private:
     AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;
+    // Set after the first paint: from then on the menus carry their pictures.
+    bool FMenuPicturesDue = false;
     // Whether the list is what info.txt holds; a save asks before it
     // replaces a file the list is not.
     InfoFileGuard FFileGuard;

@@ -1,4 +1,5 @@
-// The main window's start: where its window is made.
+// The main window's start: where its window is made, and what comes only
+// after its first paint.
 #include "UfrmMain.h"
 
 #include "AppBarRecord.h"
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr std::int32_t kCurrentUser = static_cast<std::int32_t>(0x80000001);
+// Posted once the window exists: the loop takes it after the first paint, or
+// a message box's loop before it (which may show a menu meanwhile).
+constexpr UINT kFinishStartMessage = WM_APP + 1;
 
 } // namespace
 
@@ -47,4 +51,21 @@ void TfrmMain::MakeWindowAtStoredPlace() {
     } catch (const std::exception&) {
         // The record's application reports what is wrong with it.
     }
+}
+
+void TfrmMain::QueueFinishStart() {
+    PostMessageW(form.Handle(), kFinishStartMessage, 0, 0);
+}
+
+// The hints and the menus' pictures are seen only once the pointer rests on a
+// control or a menu opens: until then they would only delay the first paint.
+bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
+    if (m.msg != kFinishStartMessage)
+        return false;
+    if (!FMenuPicturesDue) {
+        FMenuPicturesDue = true;
+        LoadMenuPictures();
+        FHints.Release();
+    }
+    return true;
 }

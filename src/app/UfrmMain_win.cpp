@@ -73,6 +73,7 @@ TfrmMain::TfrmMain(Application& app)
       imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
       timeAdver(form, static_cast<int>(AppSettings::AdverIntervalMs), [this] { timeAdverTimer(); }),
       FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(ScaleToDpi(AdverPanelHeight, FDpi)) {
+    FHints.Hold(); // until the first paint is through
     // The form as designed: a sizeable tool window on the button face. It has
     // no owner: an owned window cannot leave the topmost band under Wine, and
     // the taskbar entry is the application's window anyway.
@@ -168,6 +169,7 @@ void TfrmMain::FormCreate() {
         FApp.Terminate();
     }
     FApp.SetMainWindow(form.Handle());
+    QueueFinishStart();
     RegisterGlobalHotKey();
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
@@ -313,7 +315,7 @@ void TfrmMain::PMT_QuitClick() {
 }
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
-    if (KeyboardFirstMessage(m))
+    if (KeyboardFirstMessage(m) || FinishStartMessage(m))
         return true;
     if (m.msg == AppSettings::TrayCallbackMessage) {
         TrayCallback(m.lParam);

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED;
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    std::printf("  LVM_SETITEMSTATE(-1) to select none       %8.0f\n", clock.Lap());
+    std::printf("  LVM_SETITEMSTATE(-1) to select none, not held %5.0f\n", clock.Lap());
     SendMessageW(list, LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
     std::printf("  LVM_SETITEMCOUNT(0)                       %8.0f\n", clock.Lap());
     UpdateWindow(list);

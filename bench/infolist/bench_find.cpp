@@ -5,10 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "InfoListFind.h"
+#include "../ratio_reporter.h"
 
 namespace {
 
@@ -49,4 +51,21 @@ BENCHMARK(BM_BaselineFirstBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // In the benchmarks' own unit, milliseconds.
+    const double find = reporter.seconds["BM_FindLastOfAMillion"];
+    const double baseline = reporter.seconds["BM_BaselineFirstBytes"];
+    constexpr double kGoal = 2;
+    if (find > 0 && baseline > 0) {
+        const double ratio = find / baseline;
+        std::printf("\n1,000,000 entries, ratio to a baseline measured in this run\n"
+                    "find of the last entry / a pass over each entry's first byte: %.2f "
+                    "(%.2f ms / %.2f ms, at most %.1f) %s\n",
+                    ratio, find, baseline, kGoal, ratio <= kGoal ? "ok" : "TOO SLOW");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

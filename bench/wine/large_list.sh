@@ -3,9 +3,10 @@
 # the visible window, and how soon the list shows End, Home, Page_Down, a new
 # entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete),
 # type-to-find of the only entry that starts with "z", the last one (a search
-# through the whole list), then the whole list selected from its first row to
-# its end (Shift+Ctrl+End) and deleted (Ctrl+Delete), each less the time one
-# look at the screen takes. Screenshots go to the folder given.
+# through the whole list), with nothing and then with the first row selected,
+# then the whole list selected from its first row to its end (Shift+Ctrl+End)
+# and deleted (Ctrl+Delete). Each time runs from the key to the first change
+# of the rows' pixels, read from the X server. Screenshots go to the folder given.
 #   bench/wine/large_list.sh [entries] [screenshot-folder]
 # Not a test: it prints figures. Builds build/win first (VONTA_EXE names
 # another Vonta.exe to try instead).
@@ -44,32 +45,51 @@ until id=$(xdotool search --onlyvisible --name Pellumo1.4 2>/dev/null); do sleep
 echo "$entries entries: window visible after $(ms "$t0") ms"
 sleep 1
 
-# The window floats at (200, 200): the list's rows, without the advertisement.
-look() { import -window root -crop 255x150+220+242 rgb:- 2>/dev/null | md5sum; }
-t0=$(date +%s%N); look >/dev/null; look_ms=$(ms "$t0")
-echo "one look at the screen takes $look_ms ms (subtracted below)"
+# The window floats at (200, 200): the list's rows, without the advertisement,
+# read from the X server (bench/wine/screen.py) until a key changes them.
+rows="220 242 255 150"
+shown() { python3 "$root/bench/wine/screen.py" key "$1" $rows; }
+t0=$(date +%s%N); xdotool getmouselocation >/dev/null; xdo_ms=$(ms "$t0")
+echo "(each figure includes xdotool's own start, about $xdo_ms ms)"
 xdotool mousemove 300 266 click 1   # a row: the list takes the focus
 sleep 1
 import -window root "$shots/large-start.png"
-# Home selects the first row again after the delete cleared the selection;
-# the last two are the whole-list commands, with their goal.
-step=0
-for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete z Home shift+ctrl+End ctrl+Delete; do
-  step=$((step + 1))
-  before=$(look)
-  t0=$(date +%s%N)
-  xdotool key "$key"
-  until [ "$(look)" != "$before" ]; do
-    [ "$(ms "$t0")" -gt 300000 ] && { echo "$key: no change in 300 s"; break; }
-  done
-  shown=$(( $(ms "$t0") - look_ms ))
-  if [ "$step" -ge 9 ]; then
-    verdict=$([ "$shown" -le 1000 ] && echo ok || echo MISSED)
-    echo "$key (whole list) shown after about $shown ms (goal <= 1000 ms) $verdict"
+report() {
+  local key=$1 took=$2 what=${3:-}
+  [ "$took" = none ] && took="(no change in 300 s)"
+  if [ "$what" = whole ]; then
+    verdict=$([ "$took" -le 1000 ] 2>/dev/null && echo ok || echo MISSED)
+    echo "$key (whole list) shown after $took ms (goal <= 1000 ms) $verdict"
   else
-    echo "$key shown after about $shown ms"
+    echo "$key${what:+ ($what)} shown after $took ms"
   fi
   import -window root "$shots/large-$key.png"
   sleep 0.5
+}
+for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete; do
+  report "$key" "$(shown "$key")"
 done
+report z "$(shown z)" "type-to-find, nothing selected"
+
+# Type-to-find with a row selected: Home selects the first row, z moves the
+# selection to the last entry; n times, with its goal.
+finds=()
+for _ in 1 2 3 4 5 6; do
+  xdotool key Home; sleep 2   # its own repaint takes most of a second
+  took=$(shown z)
+  finds+=("${took/none/300000}")
+  sleep 0.3
+done
+python3 -c "
+import statistics, sys
+t = [int(v) for v in sys.argv[1:]]
+m = statistics.median(t)
+print(f'z (type-to-find, a row selected) shown after min {min(t)} median {m:.0f} ms, n = {len(t)} '
+      f'(goal <= 50 ms) {\"ok\" if m <= 50 else \"MISSED\"}')" "${finds[@]}"
+import -window root "$shots/large-find-selected.png"
+
+# Home selects the first row; the last two are the whole-list commands.
+report Home "$(shown Home)"
+report shift+ctrl+End "$(shown shift+ctrl+End)" whole
+report ctrl+Delete "$(shown ctrl+Delete)" whole
 echo "screenshots in $shots"

@@ -1,8 +1,10 @@
-// Where the time of the whole-list commands goes, without the program around
-// it: a virtual report list view of N rows (the program's styles), the key
-// Shift+Ctrl+End from the first row as the list view itself handles it, then
-// each of the list view calls a delete of that selection can make, timed one
-// by one. Prints milliseconds per step.
+// Where the time of the list commands goes, without the program around it: a
+// virtual report list view of N rows (the program's styles): the movement
+// keys, type-to-find with the first row selected, the key Shift+Ctrl+End from
+// the first row as the list view itself handles it, then each of the list
+// view calls a delete of that selection can make, timed one by one; each with
+// the list view drawing as it goes and, where the program holds it, with its
+// drawing held. Prints milliseconds per step.
 //   bench_listview_probe.exe [rows]
 #include <windows.h>
 
@@ -17,6 +19,9 @@ namespace {
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
+        // Type-to-find: "z" is the last row, as in the program's benchmark list.
+        if (header->code == LVN_ODFINDITEMW)
+            return GetWindowLongPtrW(hwnd, GWLP_USERDATA) - 1;
         if (header->code == LVN_GETDISPINFOW) {
             auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
             if ((info->item.mask & LVIF_TEXT) && info->item.cchTextMax > 0)
@@ -93,6 +98,7 @@ int main(int argc, char** argv) {
     column.cx = 260;
     SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
     SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOSCROLL);
+    SetWindowLongPtrW(parent, GWLP_USERDATA, rows);
     SetFocus(list);
     UpdateWindow(parent);
     Pump();
@@ -105,12 +111,47 @@ int main(int argc, char** argv) {
         clock.Lap();
         PressWith(list, key, false, false);
         UpdateWindow(list);
-        std::printf("  %-10s and its repaint                %8.0f\n", name, clock.Lap());
+        std::printf("  %-10s and its repaint, not held      %8.0f\n", name, clock.Lap());
     }
+    // Type-to-find from the first row selected to the last row, as the list
+    // view moves the selection itself, then with its drawing held.
+    for (const bool held : {false, true}) {
+        PressWith(list, VK_HOME, false, false);
+        UpdateWindow(list);
+        Pump();
+        Sleep(1000); // a new search, not the next letter of the last one
+        clock.Lap();
+        if (held)
+            SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(list, WM_CHAR, 'z', 1);
+        if (held) {
+            SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(list, nullptr, TRUE);
+        }
+        UpdateWindow(list);
+        std::printf("  type-to-find, a row selected, %-9s %8.0f\n", held ? "held" : "not held",
+                    clock.Lap());
+    }
+    // The program's way: with the drawing held, the selection dropped at once
+    // (an item count of 0, then N again) as soon as the row is found.
+    PressWith(list, VK_HOME, false, false);
+    UpdateWindow(list);
+    Pump();
+    Sleep(1000);
+    clock.Lap();
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
+    SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOSCROLL);
+    SendMessageW(list, WM_CHAR, 'z', 1);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    std::printf("  the same, held, selection dropped first   %8.0f\n", clock.Lap());
+    PressWith(list, VK_HOME, false, false);
     Pump();
     clock.Lap();
     PressWith(list, VK_END, true, true);
-    std::printf("  Shift+Ctrl+End in the list view           %8.0f\n", clock.Lap());
+    std::printf("  Shift+Ctrl+End, drawing not held          %8.0f\n", clock.Lap());
     UpdateWindow(list);
     Pump();
     std::printf("  its repaint                               %8.0f\n", clock.Lap());
@@ -133,7 +174,7 @@ int main(int argc, char** argv) {
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED;
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    std::printf("  LVM_SETITEMSTATE(-1) to select none       %8.0f\n", clock.Lap());
+    std::printf("  LVM_SETITEMSTATE(-1) to select none, not held %5.0f\n", clock.Lap());
     SendMessageW(list, LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
     std::printf("  LVM_SETITEMCOUNT(0)                       %8.0f\n", clock.Lap());
     UpdateWindow(list);
@@ -150,7 +191,7 @@ int main(int argc, char** argv) {
     PressWith(list, VK_END, true, true);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     UpdateWindow(list);
-    std::printf("  the same, drawing held, and its repaint   %8.0f\n", clock.Lap());
+    std::printf("  Shift+Ctrl+End, drawing held, and repaint %8.0f\n", clock.Lap());
     std::printf("  LVM_GETSELECTEDCOUNT (%lld)           %8.0f\n",
                 static_cast<long long>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)),
                 clock.Lap());

@@ -1,20 +1,22 @@
-"""Measures start-up to the visible window, peak resident memory and close to
-exit of Vonta under Wine, against programs of ours started the same way in the
-same run: the empty window program, and an empty window with the program's
-platform set-up (OLE, common controls 6, a tray icon and a virtual list view);
-and Vonta with a million entries against Vonta with none.
+"""Measures Vonta's start-up under Wine to its first row on the screen, its
+peak resident memory and its close to exit, against the floor: a program of
+ours with Vonta's manifest, window, tray icon, hot key and owner-data list
+view at the same place, that reads info.txt into one buffer plus offsets
+(bench_startup_probe). Both start the same way, interleaved, in the same run.
+Vonta with 100, 100,000 and a million entries shows how the cost grows.
 
-    startup.py BUILD_DIR [--rounds N] [--entries N] [--large N] [--parts]
-                         [--cold-shell]
+    startup.py BUILD_DIR [--rounds N] [--entries N] [--large N] [--cold-shell]
 
-A hidden window of ours stays open for the whole run, so Wine's desktop and
-shell process is up at every start, as the shell is on Windows. (Without it,
---cold-shell, the desktop process outlives each program by about a second, so
-whether a start finds it up depends on how soon it follows the last one.)
-Closing is a real close: a click on the window's close box; the time runs
-from the click to the program's end. --parts also starts
-the platform probe with one part at a time, so each part's own cost shows.
-Every round starts each program once; the figures are medians."""
+"Visible" is the first row's text on the screen: the row's place is read
+from the X server every few milliseconds until it holds the row's light
+background with dark text on it. A hidden window of ours stays open for the
+whole run, so Wine's desktop and shell process is up at every start, as the
+shell is on Windows. (Without it, --cold-shell, the desktop process outlives
+each program by about a second, so whether a start finds it up depends on
+how soon it follows the last one.) Closing is a real close: a click on the
+window's close box; the time runs from the click to the program's end.
+Every round starts each program once, each round in another order; each
+figure is the minimum and median of the rounds."""
 
 import argparse
 import os
@@ -26,7 +28,9 @@ import subprocess
 import tempfile
 import time
 
-POLL_S = 0.005
+import screen
+
+POLL_S = 0.002
 TIMEOUT_S = 60
 
 
@@ -47,6 +51,30 @@ def wine_processes(marker):
         if marker in cmdline and f"WINEPREFIX={prefix}".encode() in environ:
             found.append(int(entry))
     return found
+
+
+class FirstRow:
+    """The first row's place on the screen, read straight from the X server
+    (about 0.1 ms a look): where both programs' lists show it when the window
+    floats at (200, 200), 300 x 300, at 96 DPI."""
+    LEFT, TOP, WIDTH, HEIGHT = 226, 244, 240, 14
+
+    def __init__(self):
+        self.screen = screen.Screen()
+
+    def shown(self):
+        """Whether the place holds a row: mostly light, with text's dark pixels."""
+        raw, stride = self.screen.pixels(self.LEFT, self.TOP, self.WIDTH, self.HEIGHT)
+        light = dark = 0
+        for y in range(self.HEIGHT):
+            line = raw[y * stride:y * stride + self.WIDTH * 4]
+            for x in range(0, self.WIDTH * 4, 4):
+                b, g, r = line[x], line[x + 1], line[x + 2]
+                if min(r, g, b) >= 200:
+                    light += 1
+                elif max(r, g, b) < 110:
+                    dark += 1
+        return light >= 0.6 * self.WIDTH * self.HEIGHT and dark >= 30
 
 
 def peak_kib(pid):
@@ -104,10 +132,16 @@ def close_by_click(title):
 
 
 class Program:
-    def __init__(self, label, exe, title, args=(), setup=None, close=False):
-        self.label, self.exe, self.title, self.args, self.setup = label, exe, title, args, setup
+    """One program started in every round. `row` is the first row's place,
+    or None to wait for the window's mapping (the empty window has no rows)."""
+
+    def __init__(self, label, exe, title, row, setup=None, close=False):
+        self.label, self.exe, self.title, self.row, self.setup = label, exe, title, row, setup
         self.close = close
         self.times, self.peaks, self.closes = [], [], []
+
+    def shown(self):
+        return self.row.shown() if self.row else visible(self.title)
 
     def measure(self):
         folder = tempfile.mkdtemp(prefix="vonta-bench-")
@@ -116,16 +150,15 @@ class Program:
         shutil.copy2(self.exe, target)
         if self.setup:
             self.setup(folder)
-        if visible(self.title):
-            raise RuntimeError(f"a window '{self.title}' is already on view")
+        if visible(self.title) or self.shown():
+            raise RuntimeError(f"a window '{self.title}' or a row is already on view")
         t0 = time.monotonic()
-        proc = subprocess.Popen(["wine", target, *self.args], cwd=folder,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen(["wine", target], cwd=folder, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            while not visible(self.title):
+            while not self.shown():
                 if time.monotonic() - t0 > TIMEOUT_S:
-                    raise RuntimeError(f"{self.label}: no window after {TIMEOUT_S} s")
+                    raise RuntimeError(f"{self.label}: nothing shown after {TIMEOUT_S} s")
                 time.sleep(POLL_S)
             self.times.append(time.monotonic() - t0)
             time.sleep(1.0)  # let it settle to its working set
@@ -137,6 +170,10 @@ class Program:
         finally:
             end_all(marker, proc)
             shutil.rmtree(folder, ignore_errors=True)
+            # The screen shows the root again before the next start.
+            deadline = time.monotonic() + TIMEOUT_S
+            while self.shown() and time.monotonic() < deadline:
+                time.sleep(0.01)
 
     def time_ms(self):
         return statistics.median(self.times) * 1000
@@ -146,6 +183,12 @@ class Program:
 
     def close_ms(self):
         return statistics.median(self.closes) * 1000 if self.closes else float("nan")
+
+    def figures(self):
+        close = (f"  close min {min(self.closes) * 1000:4.0f} median {self.close_ms():4.0f} ms"
+                 if self.closes else "")
+        return (f"  {self.label:30} min {min(self.times) * 1000:5.0f} median "
+                f"{self.time_ms():5.0f} ms  {self.peak_mb():5.1f} MiB{close}")
 
 
 def floating_record():
@@ -159,9 +202,11 @@ def floating_record():
 def entries_file(count):
     """Writes info.txt of `count` entries into a folder, already in the
     written form, so an unchanged list needs no writing at closing."""
+    content = b"".join(b"entry %06d someone@example.com\r\n" % i for i in range(count))
+
     def setup(folder):
         with open(os.path.join(folder, "info.txt"), "wb") as f:
-            f.write(b"".join(b"entry %06d someone@example.com\r\n" % i for i in range(count)))
+            f.write(content)
     return setup
 
 
@@ -175,33 +220,31 @@ def main():
     parser.add_argument("--rounds", type=int, default=12)
     parser.add_argument("--entries", type=int, default=10000)
     parser.add_argument("--large", type=int, default=1000000)
-    parser.add_argument("--parts", action="store_true")
     parser.add_argument("--cold-shell", action="store_true")
     opts = parser.parse_args()
 
     vonta = os.path.join(opts.build, "src", "app", "Vonta.exe")
     empty = os.path.join(opts.build, "tests", "e2e", "programs", "e2e_probe.exe")
     probe = os.path.join(opts.build, "bench", "wine", "bench_startup_probe.exe")
-    probe_title = "Vonta start-up probe"
-    platform = ["ole", "comctl", "tray", f"list={opts.entries}"]
+    title = "Pellumo1.4"
+    row = FirstRow()
 
     # A stored record makes every run a later run (no first-run notice).
     subprocess.run(["wine", "reg", "add", r"HKCU\Software\qelt2000\Vonta14", "/ve", "/t",
                     "REG_BINARY", "/d", floating_record().hex(), "/f"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    baseline = Program("empty window (e2e_probe)", empty, "Vonta e2e probe", close=True)
-    second = Program("empty window + platform set-up", probe, probe_title, platform)
-    app = Program(f"Vonta ({opts.entries:,} entries)", vonta, "Pellumo1.4",
-                  setup=entries_file(opts.entries))
-    none = Program("Vonta (no entries)", vonta, "Pellumo1.4", setup=entries_file(0))
-    large = Program(f"Vonta ({opts.large:,} entries)", vonta, "Pellumo1.4",
+    n = opts.entries
+    floor = Program(f"floor ({n:,} entries)", probe, "Vonta start-up probe", row,
+                    setup=entries_file(n))
+    app = Program(f"Vonta ({n:,} entries)", vonta, title, row, setup=entries_file(n))
+    small = Program("Vonta (100 entries)", vonta, title, row, setup=entries_file(100))
+    middle = Program("Vonta (100,000 entries)", vonta, title, row, setup=entries_file(100000))
+    large = Program(f"Vonta ({opts.large:,} entries)", vonta, title, row,
                     setup=entries_file(opts.large), close=True)
-    programs = [baseline, second, app, none, large]
-    if opts.parts:
-        parts = [Program("probe: window", probe, probe_title)]
-        parts += [Program(f"probe: window + {p}", probe, probe_title, [p]) for p in platform]
-        programs += parts
+    empty_window = Program("empty window (e2e_probe)", empty, "Vonta e2e probe", None,
+                           close=True)
+    programs = [floor, app, small, middle, large, empty_window]
 
     keeper = None
     if not opts.cold_shell:
@@ -224,28 +267,20 @@ def main():
 
     shell = ("Wine's desktop process up for the whole run" if not opts.cold_shell else
              "no keeper: Wine's desktop process up or not, as the last program left it")
-    print(f"{opts.rounds} rounds, medians, {shell}")
+    print(f"start-up to the first row on the screen (the empty window: to its mapping), "
+          f"n = {opts.rounds} interleaved rounds, {shell}")
     for p in programs:
-        close = f"  close {p.close_ms():5.0f} ms" if p.closes else ""
-        print(f"  {p.label:34} {p.time_ms():6.0f} ms  {p.peak_mb():5.1f} MB{close}   "
-              f"(times {', '.join(f'{t * 1000:.0f}' for t in sorted(p.times))})")
-    print(f"start-up, Vonta ({opts.entries:,}) / empty window: "
-          f"{verdict(app.time_ms() / baseline.time_ms(), 1.25)}; memory "
-          f"{app.peak_mb() - baseline.peak_mb():+.1f} MB (goal <= +3 MB) "
-          f"{'ok' if app.peak_mb() - baseline.peak_mb() <= 3 else 'MISSED'}")
-    print(f"start-up, Vonta ({opts.entries:,}) / empty window + platform set-up: "
-          f"{app.time_ms() / second.time_ms():.2f}; memory "
-          f"{app.peak_mb() - second.peak_mb():+.1f} MB (for the parts' share)")
-    print(f"start-up, Vonta ({opts.large:,}) / Vonta (none): "
-          f"{verdict(large.time_ms() / none.time_ms(), 1.3)}")
-    print(f"close to exit, unchanged Vonta ({opts.large:,}) / empty window: "
-          f"{verdict(large.close_ms() / baseline.close_ms(), 2)}")
-    if opts.parts:
-        window = parts[0]
-        print("each part's own cost over the probe's bare window:")
-        for p in parts[1:]:
-            print(f"  {p.label:34} {p.time_ms() - window.time_ms():+6.0f} ms  "
-                  f"{p.peak_mb() - window.peak_mb():+5.1f} MB")
+        print(p.figures())
+    memory = app.peak_mb() - floor.peak_mb()
+    print(f"start-up, Vonta ({n:,}) / floor, medians: "
+          f"{verdict(app.time_ms() / floor.time_ms(), 1.15)}; minima "
+          f"{min(app.times) / min(floor.times):.2f}; memory {memory:+.1f} MiB "
+          f"(goal <= +3 MiB) {'ok' if memory <= 3 else 'MISSED'}")
+    print(f"start-up cost over the entries, medians: 100,000 {middle.time_ms() - small.time_ms():+.0f}"
+          f" ms, {opts.large:,} {large.time_ms() - small.time_ms():+.0f} ms over 100 entries; "
+          f"{opts.large:,} / 100: {verdict(large.time_ms() / small.time_ms(), 1.3)}")
+    print(f"close to exit, unchanged Vonta ({opts.large:,}) / empty window, medians: "
+          f"{verdict(large.close_ms() / empty_window.close_ms(), 2)}")
 
 
 if __name__ == "__main__":

@@ -1,78 +1,101 @@
-// An empty window of ours with a chosen part of the program's platform set-up,
-// for the start-up benchmark: each word of the command line adds one part.
-//   ole     OleInitialize before the window
-//   comctl  InitCommonControlsEx (version 6 through the manifest)
-//   tray    a notification-area icon added once the window exists
-//   list=N  a virtual report list view of N rows filling the window
-//   hidden  the window is never shown (it keeps Wine's desktop up)
-// The DLLs are loaded only for the parts asked for, so each costs only itself.
+// The start-up benchmark's floor: the least any program that shows Vonta's
+// list must do before its first row is on the screen, done as cheaply as the
+// platform allows. It has Vonta's manifest (common controls 6, per-monitor
+// DPI awareness), the same window (class, styles, place, fonts), a tray icon,
+// the hot key, and an owner-data list view with Vonta's styles and fonts
+// where Vonta's layout puts it; info.txt beside it is read into one buffer
+// plus the offsets of its lines. No OLE, no registry, no other controls.
+//   bench_startup_probe.exe          the floor
+//   bench_startup_probe.exe hidden   a window that is never shown (it keeps
+//                                    Wine's desktop process up for a run)
 #include <windows.h>
 
 #include <commctrl.h>
-#include <ole2.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <cwchar>
-#include <string>
-#include <utility>
+#include <memory>
+#include <vector>
+
+#include "AppSettings.h"
+#include "MainLayout.h"
 
 namespace {
 
-struct Parts {
-    bool ole = false;
-    bool comctl = false;
-    bool tray = false;
-    int listRows = -1;
-    bool hidden = false;
+// The floating record the benchmark stores puts Vonta's window here.
+constexpr RECT kWindow{200, 200, 500, 500};
+constexpr UINT kTrayMessage = WM_APP + 1;
+
+int Scaled(int design, int dpi) {
+    return MulDiv(design, dpi, 96);
+}
+
+int WindowDpi(HWND hwnd) {
+    using GetDpi = UINT(WINAPI*)(HWND);
+    const auto get = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = get ? get(hwnd) : 0;
+    return dpi ? static_cast<int>(dpi) : 96;
+}
+
+HFONT TwelvePixelFont(const wchar_t* name, BYTE charset, int dpi) {
+    LOGFONTW f{};
+    f.lfHeight = -Scaled(12, dpi);
+    f.lfCharSet = charset;
+    std::wcsncpy(f.lfFaceName, name, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&f);
+}
+
+// info.txt in one buffer, and where each line starts.
+struct Lines {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::vector<std::uint32_t> starts;
+
+    void Read(const wchar_t* path) {
+        const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return;
+        const std::unique_ptr<void, decltype(&CloseHandle)> closer(file, &CloseHandle);
+        LARGE_INTEGER length{};
+        GetFileSizeEx(file, &length);
+        size = static_cast<std::size_t>(length.QuadPart);
+        bytes = std::make_unique_for_overwrite<char[]>(size);
+        DWORD got = 0;
+        ReadFile(file, bytes.get(), static_cast<DWORD>(size), &got, nullptr);
+        size = got;
+        starts.reserve(size / 32);
+        for (const char* at = bytes.get(); at < bytes.get() + size;) {
+            starts.push_back(static_cast<std::uint32_t>(at - bytes.get()));
+            const void* end = std::memchr(at, '\n', bytes.get() + size - at);
+            at = end ? static_cast<const char*>(end) + 1 : bytes.get() + size;
+        }
+    }
+
+    // Line i without its line end, in UTF-16.
+    void Text(std::size_t i, wchar_t* out, int room) const {
+        const std::size_t begin = starts[i];
+        std::size_t end = i + 1 < starts.size() ? starts[i + 1] : size;
+        while (end > begin && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r'))
+            --end;
+        const int n = MultiByteToWideChar(CP_ACP, 0, bytes.get() + begin,
+                                          static_cast<int>(end - begin), out, room - 1);
+        out[n > 0 ? n : 0] = L'\0';
+    }
 };
 
-// Words split at blanks; the first is the program. No shell32 for this.
-Parts ParseParts() {
-    Parts parts;
-    const std::wstring line = GetCommandLineW();
-    std::size_t at = 0;
-    bool first = true;
-    while (at < line.size()) {
-        const bool quoted = line[at] == L'"';
-        const std::size_t begin = at + (quoted ? 1 : 0);
-        std::size_t stop = line.find(quoted ? L'"' : L' ', begin);
-        if (stop == std::wstring::npos)
-            stop = line.size();
-        const std::wstring word = line.substr(begin, stop - begin);
-        at = line.find_first_not_of(L' ', stop + 1);
-        if (at == std::wstring::npos)
-            at = line.size();
-        if (std::exchange(first, false) || word.empty())
-            continue;
-        if (word == L"ole")
-            parts.ole = true;
-        else if (word == L"comctl")
-            parts.comctl = true;
-        else if (word == L"tray")
-            parts.tray = true;
-        else if (word == L"hidden")
-            parts.hidden = true;
-        else if (word.rfind(L"list=", 0) == 0)
-            parts.listRows = static_cast<int>(std::wcstol(word.c_str() + 5, nullptr, 10));
-    }
-    return parts;
-}
-
-template <typename F> F Entry(const wchar_t* dll, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(dll), name)));
-}
-
-wchar_t rowText[64];
+Lines lines;
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NOTIFY: {
         auto* info = reinterpret_cast<NMLVDISPINFOW*>(lp);
-        if (info->hdr.code == LVN_GETDISPINFOW && (info->item.mask & LVIF_TEXT)) {
-            std::swprintf(rowText, std::size(rowText), L"entry %06d someone@example.com",
-                          info->item.iItem);
-            info->item.pszText = rowText;
-        }
+        if (info->hdr.code == LVN_GETDISPINFOW && (info->item.mask & LVIF_TEXT) &&
+            static_cast<std::size_t>(info->item.iItem) < lines.starts.size())
+            lines.Text(static_cast<std::size_t>(info->item.iItem), info->item.pszText,
+                       info->item.cchTextMax);
         return 0;
     }
     case WM_DESTROY:
@@ -83,65 +106,113 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// Where Vonta's layout puts its list for this client size, in the window's
+// client coordinates: inside the panel p and its one bevel.
+RECT ListPlace(HWND hwnd, int dpi) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const auto layout = LayoutFor(LayoutEdge::Float, client.right, client.bottom, dpi);
+    const Rect panel = layout ? layout->panel : Rect{0, 0, client.right, client.bottom};
+    const int bevel = Scaled(1, dpi);
+    const Rect content{bevel, bevel, panel.Width() - bevel, panel.Height() - bevel};
+    const Rect list = PanelLayoutFor(content, Scaled(AdverPanelHeight, dpi), dpi).list;
+    return {panel.Left + list.Left, panel.Top + list.Top, panel.Left + list.Right,
+            panel.Top + list.Bottom};
+}
+
+HWND CreateList(HWND parent, HINSTANCE inst, int dpi, HFONT font) {
+    const RECT r = ListPlace(parent, dpi);
+    HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                WS_CHILD | WS_TABSTOP | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA |
+                                    LVS_NOSORTHEADER | LVS_SHOWSELALWAYS | LVS_EDITLABELS,
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
+                                inst, nullptr);
+    const DWORD ex = LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB |
+                     LVS_EX_TRACKSELECT;
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
+    SendMessageW(list, LVM_SETHOVERTIME, 0, 999999);
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = const_cast<wchar_t*>(L"\u5185\u5bb9");
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+    SendMessageW(list, LVM_SETITEMCOUNT, lines.starts.size(), 0);
+    // The column fills the list beside its scroll bar.
+    RECT inside;
+    GetClientRect(list, &inside);
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(inside.right, 0));
+    return list;
+}
+
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
-    const Parts parts = ParseParts();
-    if (parts.ole)
-        Entry<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize")(nullptr);
-    if (parts.comctl || parts.listRows >= 0) {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
-                                                           ICC_STANDARD_CLASSES};
-        Entry<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(L"comctl32.dll",
-                                                          "InitCommonControlsEx")(&controls);
-    }
+int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR cmdLine, int) {
+    const bool hidden = std::wcsstr(cmdLine, L"hidden") != nullptr;
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
 
-    WNDCLASSW wc{};
+    const auto icon = [inst](int metric) {
+        return static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetrics(metric), GetSystemMetrics(metric),
+                                             LR_DEFAULTCOLOR));
+    };
+    const HICON small = icon(SM_CXSMICON);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = WndProc;
     wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = icon(SM_CXICON);
+    wc.hIconSm = small;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = L"VontaStartupProbe";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowW(wc.lpszClassName, L"Vonta start-up probe", WS_OVERLAPPEDWINDOW, 200,
-                              200, 300, 300, nullptr, nullptr, inst, nullptr);
-    if (parts.listRows >= 0) {
-        RECT r;
-        GetClientRect(hwnd, &r);
-        HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                    WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0,
-                                    r.right, r.bottom, hwnd, nullptr, inst, nullptr);
-        LVCOLUMNW col{};
-        col.mask = LVCF_TEXT | LVCF_WIDTH;
-        col.pszText = const_cast<wchar_t*>(L"Entries");
-        col.cx = r.right - 24;
-        SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
-        SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(parts.listRows), 0);
+    RegisterClassExW(&wc);
+    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"Vonta start-up probe",
+                                WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_CLIPCHILDREN,
+                                kWindow.left, kWindow.top, kWindow.right - kWindow.left,
+                                kWindow.bottom - kWindow.top, nullptr, nullptr, inst, nullptr);
+    if (hidden) {
+        MSG m;
+        while (GetMessageW(&m, nullptr, 0, 0) > 0)
+            DispatchMessageW(&m);
+        return 0;
     }
-    NOTIFYICONDATAW icon{};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = hwnd;
-    icon.uFlags = NIF_ICON | NIF_TIP;
-    icon.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    std::wcscpy(icon.szTip, L"Vonta start-up probe");
-    using NotifyIcon = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
-    NotifyIcon notify =
-        parts.tray ? Entry<NotifyIcon>(L"shell32.dll", "Shell_NotifyIconW") : nullptr;
-    if (notify)
-        notify(NIM_ADD, &icon);
 
-    if (!parts.hidden) {
-        ShowWindow(hwnd, show);
-        UpdateWindow(hwnd);
+    const int dpi = WindowDpi(hwnd);
+    const HFONT windowFont = TwelvePixelFont(L"\u5b8b\u4f53", GB2312_CHARSET, dpi);
+    const HFONT listFont = TwelvePixelFont(L"Arial", ANSI_CHARSET, dpi);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont), FALSE);
+
+    NOTIFYICONDATAW tray{};
+    tray.cbSize = sizeof tray;
+    tray.hWnd = hwnd;
+    tray.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+    tray.uCallbackMessage = kTrayMessage;
+    tray.hIcon = small;
+    std::wcscpy(tray.szTip, L"Vonta1.4");
+    Shell_NotifyIconW(NIM_ADD, &tray);
+    RegisterHotKey(hwnd, 1, AppSettings::HotKeyModifiers, AppSettings::HotKeyVirtualKey);
+
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* slash = std::wcsrchr(path, L'\\');
+    if (n > 0 && slash && slash + 9 < path + MAX_PATH) {
+        std::wcscpy(slash + 1, L"info.txt");
+        lines.Read(path);
     }
+    CreateList(hwnd, inst, dpi, listFont);
+
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
-    if (notify)
-        notify(NIM_DELETE, &icon);
-    if (parts.ole)
-        Entry<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize")();
+    UnregisterHotKey(hwnd, 1);
+    Shell_NotifyIconW(NIM_DELETE, &tray);
+    DeleteObject(listFont);
+    DeleteObject(windowFont);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Win32Ports.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,7 +80,11 @@ public:
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
-    void SetAboutBox(TfrmAbout* about) { FAbout = about; }
+    // The About box, made by `about` at its first showing.
+    void SetAboutBox(std::function<TfrmAbout&()> about) {
+        FMakeAbout = std::move(about);
+        FAbout = nullptr;
+    }
     // The application shows its main window when the loop starts.
     void ShowMainWindow();
     void HideMainWindow();
@@ -91,6 +96,10 @@ public:
 
     // Life.
     void FormCreate();
+    void MakeWindowAtStoredPlace();
+    // What the first paint need not wait for comes after it (UfrmMainStart_win.cpp).
+    void QueueFinishStart();
+    bool FinishStartMessage(const WindowMessage& m);
     bool FormClose();
     void FormDestroy();
     void FormResize();
@@ -150,6 +159,7 @@ private:
     void LayoutPanel();
     // Everything the display scale sizes: fonts, pictures, bevels, splitter.
     void ApplyScale();
+    void LoadMenuPictures();
     void DpiChanged(int dpi, const Rect& suggested);
     void TrayCallback(std::intptr_t lParam);
     bool ShortcutKey(const MSG& msg);
@@ -222,7 +232,8 @@ private:
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;
-    TfrmAbout* FAbout = nullptr;
+    std::function<TfrmAbout&()> FMakeAbout;
+    TfrmAbout* FAbout = nullptr; // once made
     Win32ForegroundWindows FForegroundWindows;
     ForegroundReturn FReturn{FForegroundWindows};
     std::unique_ptr<HotKey> FHotKey;
@@ -231,6 +242,8 @@ private:
     AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;
+    // Set after the first paint: from then on the menus carry their pictures.
+    bool FMenuPicturesDue = false;
     // Whether the list is what info.txt holds; a save asks before it
     // replaces a file the list is not.
     InfoFileGuard FFileGuard;

@@ -172,8 +172,7 @@ void TfrmMain::ApplyScale() {
     Image* advers[] = {&imgAdver3, &imgAdver2, &imgAdver1};
     for (int i = 0; i < 3; ++i)
         ShowArt(*advers[i], adverIds[i], 200, FDpi, ImageFit::Center);
-    for (PopupMenu* menu : {&popMenu, &PMInfo, &PMTrayIcon})
-        menu->LoadPictures([this](int id) { return LoadBitmapResource(ArtResourceId(id, FDpi)); });
+    LoadMenuPictures();
 
     FFont = MainFontNamed(FFontName, FDpi);
     form.SetFont(FFont.get());
@@ -184,6 +183,13 @@ void TfrmMain::ApplyScale() {
     Splitter1.SetThickness(ScaleToDpi(Splitter::kThickness, FDpi));
     // It does not snap shut: one design pixel always stays.
     Splitter1.SetMinSize(ScaleToDpi(1, FDpi));
+}
+
+void TfrmMain::LoadMenuPictures() {
+    if (!FMenuPicturesDue)
+        return;
+    for (PopupMenu* menu : {&popMenu, &PMInfo, &PMTrayIcon})
+        menu->LoadPictures([this](int id) { return LoadBitmapResource(ArtResourceId(id, FDpi)); });
 }
 
 void TfrmMain::DpiChanged(int dpi, const Rect& suggested) {
@@ -238,6 +244,8 @@ void TfrmMain::OpenHelp() {
 }
 
 void TfrmMain::ShowAbout() {
+    if (!FAbout && FMakeAbout)
+        FAbout = &FMakeAbout();
     HideMainWindow();
     if (FAbout)
         FAbout->ShowModeless();

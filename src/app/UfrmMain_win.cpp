@@ -74,6 +74,7 @@ TfrmMain::TfrmMain(Application& app)
       imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
       timeAdver(form, static_cast<int>(AppSettings::AdverIntervalMs), [this] { timeAdverTimer(); }),
       FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(ScaleToDpi(AdverPanelHeight, FDpi)) {
+    FHints.Hold(); // until the first paint is through
     // The form as designed: a sizeable tool window on the button face. It has
     // no owner: an owned window cannot leave the topmost band under Wine, and
     // the taskbar entry is the application's window anyway.
@@ -158,6 +159,7 @@ void TfrmMain::FormCreate() {
     // and place.
     std::vector<StartError> errors;
 
+    MakeWindowAtStoredPlace();
     // Obtaining the handle creates the window, which registers the bar.
     if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
                    std::string(AppSettings::TrayTip))) {
@@ -165,6 +167,7 @@ void TfrmMain::FormCreate() {
         FApp.Terminate();
     }
     FApp.SetMainWindow(form.Handle());
+    QueueFinishStart();
     RegisterGlobalHotKey();
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
@@ -309,7 +312,7 @@ void TfrmMain::miExitClick() {
 }
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
-    if (KeyboardFirstMessage(m))
+    if (KeyboardFirstMessage(m) || FinishStartMessage(m))
         return true;
     if (m.msg == AppSettings::TrayCallbackMessage) {
         TrayCallback(m.lParam);

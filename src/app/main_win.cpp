@@ -1,11 +1,13 @@
 // Program entry: the running-instance test, the application object, the main
-// window and the About box, the loop, and the end in the reverse order. OLE
-// starts with the first drag (the main window's drag platform holds it).
+// window, the loop, and the end in the reverse order. OLE starts with the
+// first drag (the main window's drag platform holds it); the About box is
+// made when it is first asked for, not in the way of the first paint.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <memory>
+#include <optional>
 
 #include "AppSettings.h"
 #include "Application.h"
@@ -31,11 +33,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int exitCode = 0;
     {
         auto frmMain = std::make_unique<TfrmMain>(app);
-        TfrmAbout frmAbout(app, *frmMain);
-        frmMain->SetAboutBox(&frmAbout);
+        std::optional<TfrmAbout> frmAbout;
+        frmMain->SetAboutBox([&]() -> TfrmAbout& {
+            if (!frmAbout)
+                frmAbout.emplace(app, *frmMain);
+            return *frmAbout;
+        });
         frmMain->ShowMainWindow();
         exitCode = app.Run();
-        frmMain->SetAboutBox(nullptr);
+        frmMain->SetAboutBox({});
         // FormDestroy runs here, before the window goes.
         frmMain.reset();
     }

@@ -183,20 +183,25 @@ void ListView::ClearSelection() {
         SetSelected(-1, false);
         return;
     }
-    // A virtual list forgets the selection of rows it no longer has: no rows,
-    // then the same rows again, drops any selection at once. The view stays
-    // where it was.
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    DropSelection();
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// A virtual list forgets the selection of rows it no longer has: no rows, then
+// the same rows again, drops any selection at once. The view stays where it
+// was. The caller holds the drawing.
+void ListView::DropSelection() {
+    const HWND hwnd = Handle();
     const auto top = static_cast<int>(SendMessageW(hwnd, LVM_GETTOPINDEX, 0, 0));
     const auto perPage = static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0));
-    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
     SendMessageW(hwnd, LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
     SendMessageW(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), LVSICF_NOSCROLL);
     if (SelectedCount() != 0) // a list view that keeps it: row by row after all
         SetSelected(-1, false);
     if (itemCount_ > 0)
         EnsureVisible(std::min(top + std::max(perPage, 1) - 1, itemCount_ - 1));
-    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 LRESULT ListView::HeldDrawing(WindowMessage& m) {
@@ -299,6 +304,15 @@ bool ListView::OnMessage(WindowMessage& m) {
             return false;
         m.result = HeldDrawing(m);
         return true;
+    case WM_CHAR:
+        // Type-to-find: the list view moves the selection to the row found
+        // (see LVN_ODFINDITEM), drawn once.
+        if (m.wParam < L' ')
+            return false;
+        findingByKey_ = true;
+        m.result = HeldDrawing(m);
+        findingByKey_ = false;
+        return true;
     case WM_COMMAND:
         // The field's text changed: typing and pasting are held to the limit
         // before they arrive, this catches the rest (an input method).
@@ -363,6 +377,12 @@ bool ListView::HandleReflected(WindowMessage& m) {
             m.result = onFindItem(FindRequest{WideToAnsi(info.psz), find->iStart,
                                               (info.flags & LVFI_WRAP) != 0,
                                               (info.flags & LVFI_PARTIAL) != 0});
+        // A row found by typing takes the selection. Wine's list view takes
+        // most of a second to move a selection far in a million rows, even
+        // with its drawing held; from no selection it takes milliseconds. A
+        // search that finds nothing leaves the selection as it was.
+        if (findingByKey_ && m.result >= 0 && SelectedCount() > 0)
+            DropSelection();
         return true;
     }
     case NM_DBLCLK:

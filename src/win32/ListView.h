@@ -106,6 +106,7 @@ private:
     // invalidates every row whose selection changes, one by one (a minute
     // for a million rows under Wine), instead of drawing once at the end.
     LRESULT HeldDrawing(WindowMessage& m);
+    void DropSelection();
     Point ContextMenuPoint(LPARAM lParam) const;
 
     ListViewOptions options_;
@@ -115,4 +116,6 @@ private:
     int editLimit_ = 0;
     InPlaceEdit edit_;
     bool cancelling_ = false;
+    // A typed character is being handled: a row it finds takes the selection.
+    bool findingByKey_ = false;
 };

@@ -14,6 +14,15 @@ HWND Tooltip::Window() {
 }
 
 void Tooltip::SetHint(HWND control, const std::string& text) {
+    if (holding_) {
+        for (auto& [held, heldText] : held_)
+            if (held == control) {
+                heldText = text;
+                return;
+            }
+        held_.emplace_back(control, text);
+        return;
+    }
     const HWND tips = Window();
     std::wstring wide = Utf8ToWide(text);
     TOOLINFOW ti{};
@@ -26,7 +35,15 @@ void Tooltip::SetHint(HWND control, const std::string& text) {
     SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
+void Tooltip::Release() {
+    holding_ = false;
+    for (const auto& [control, text] : std::exchange(held_, {}))
+        if (IsWindow(control))
+            SetHint(control, text);
+}
+
 void Tooltip::Remove(HWND control) {
+    std::erase_if(held_, [control](const auto& h) { return h.first == control; });
     if (!window_)
         return;
     TOOLINFOW ti{};

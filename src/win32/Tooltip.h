@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Handles.h"
 
@@ -22,9 +24,15 @@ public:
     // Shows hints (true) or none (false).
     void SetActive(bool active);
     HWND Handle() const { return window_.get(); }
+    // While held, hints are only noted: the tooltip window is made, and
+    // given them, at the release (out of the way of a window's first paint).
+    void Hold() { holding_ = true; }
+    void Release();
 
 private:
     HWND Window();
 
     UniqueWindow window_;
+    bool holding_ = false;
+    std::vector<std::pair<HWND, std::string>> held_;
 };

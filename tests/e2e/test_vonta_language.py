@@ -8,10 +8,10 @@ import shutil
 import subprocess
 import time
 
-from vonta_shell import (MAIN_CLASS, SETTINGS_KEY, TRAY_TITLE, VontaCase, click_menu_item, main_info,
+from vonta_shell import (ABOUT_CLASS, MAIN_CLASS, SETTINGS_KEY, TRAY_TITLE, VontaCase, click_menu_item, main_info,
                        record_fields, settings_record, wait_no_menu)
-from vonta_e2e import (ARTIFACTS, children, fonts, header_columns, move_to, open_menus,
-                       reg_query_binary, screenshot, tips, wait_until)
+from vonta_e2e import (ARTIFACTS, children, click_at, fonts, header_columns, move_to, open_menus,
+                       reg_query_binary, screenshot, tips, wait_until, winquery)
 
 DOCS = os.path.join(os.path.dirname(__file__), "../../docs")
 ADVER_HINT = "http://www.example.com/vonta/"
@@ -135,11 +135,20 @@ class LanguageScenario(LanguageCase):
         self.start_vonta(settings_record(language=2))
         self.assertEqual(main_info()["title"], "Pellumo1.4")
         # Built with its design texts: the list's column, the pictures' hints
-        # and the hint of the About box's panel (a tooltip of the same thread).
+        # and, once it is made at its first showing, the hint of the About
+        # box's panel (a tooltip of the same thread).
         self.assertEqual(header_columns(MAIN_CLASS), ["内容"])
+        wait_until(lambda: tips(MAIN_CLASS), what="the hints")
         hints = tips(MAIN_CLASS)
         self.assertEqual(tuple(hints[h] for h in picture_handles()), TEXTS[0]["hints"])
-        self.assertIn("Vonta 开发者工作室 出品", hints.values())
+        self.open_window_menu()
+        click_menu_item("关于...")
+        wait_until(lambda: dict(winquery("window", ABOUT_CLASS, "-", check=False)).get("visible") == "1",
+                   what="the About box")
+        self.assertIn("Vonta 开发者工作室 出品", tips(MAIN_CLASS).values())
+        button = [c for c in children(ABOUT_CLASS) if c["cls"] == "Button"][0]["rect"]
+        click_at((button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
+        wait_until(lambda: main_info()["visible"], what="the main window back")
         self.open_window_menu()
         self.assertEqual(captions()[2], "Show in &English")
         click_menu_item("Show in &English")

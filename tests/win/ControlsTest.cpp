@@ -176,6 +176,32 @@ TEST_F(ControlsTest, HintsAreKeptPerControl) {
     EXPECT_STREQ(text, L"[Help]");
 }
 
+// Held hints make no tooltip window; the release gives it each control's
+// last hint, and none of a control that went meanwhile.
+TEST_F(ControlsTest, HeldHintsComeWithTheRelease) {
+    Tooltip tips;
+    tips.Hold();
+    Image kept(form);
+    Image gone(form);
+    form.Handle();
+    kept.SetHint(tips, "[Options]");
+    kept.SetHint(tips, "[Help]");
+    gone.SetHint(tips, "[Gone]");
+    DestroyWindow(gone.Handle());
+    EXPECT_EQ(tips.Handle(), nullptr);
+    tips.Release();
+    ASSERT_NE(tips.Handle(), nullptr);
+    EXPECT_EQ(SendMessageW(tips.Handle(), TTM_GETTOOLCOUNT, 0, 0), 1);
+    wchar_t text[64] = L"";
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = form.Handle();
+    ti.uId = reinterpret_cast<UINT_PTR>(kept.Handle());
+    ti.lpszText = text;
+    SendMessageW(tips.Handle(), TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, L"[Help]");
+}
+
 TEST_F(ControlsTest, LabelColourMouseAndClick) {
     Label label(form);
     label.SetText("www.example.test");

@@ -368,6 +368,24 @@ TEST_F(ListViewTest, TypedLettersAskTheModelAsAnsiAndSelectWhatItFinds) {
     EXPECT_EQ(list.SelectedCount(), 1);
 }
 
+// A row found by typing takes the selection from any rows selected before,
+// which the list drops at once; a search that finds nothing leaves them.
+TEST_F(ListViewTest, TypedLettersMoveASelectionOfRowsToTheRowFound) {
+    form.Handle();
+    list.onFindItem = [](const ListView::FindRequest& r) { return r.ansiText == "d" ? 2 : -1; };
+    for (int row : {0, 3})
+        list.SetSelected(row, true);
+    list.SetFocusedItem(3);
+    SendMessageW(list.Handle(), WM_CHAR, L'q', 1);
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 3}));
+    Sleep(1100); // a new search, not the next letter of the last one
+    SendMessageW(list.Handle(), WM_CHAR, L'd', 1);
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{2}));
+    EXPECT_EQ(SendMessageW(list.Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED),
+              2);
+    EXPECT_EQ(list.ItemCount(), 4);
+}
+
 // Many selected rows take other paths than a few: a block read at once, a
 // selection dropped through the item count, a key handled with the drawing
 // held. Each must give what the row-by-row way gives.

@@ -41,6 +41,11 @@ DWORD StyleFor(const ListViewOptions& o) {
     return s;
 }
 
+// Ctrl+A, as every list of many rows takes it; with Alt it is AltGr.
+bool IsSelectAllKey(WPARAM key) {
+    return key == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
 } // namespace
 
 ListView::ListView(Form& parent, ListViewOptions options)
@@ -216,6 +221,18 @@ void ListView::ClearSelection() {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+void ListView::SelectAll() {
+    const HWND hwnd = Handle();
+    if (!hwnd)
+        return;
+    // One state change for every row, drawn once at the end, as the
+    // movement keys are.
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    SetSelected(-1, true);
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 LRESULT ListView::HeldDrawing(WindowMessage& m) {
     const HWND hwnd = Handle();
     SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
@@ -321,6 +338,10 @@ bool ListView::OnMessage(WindowMessage& m) {
     case WM_KEYDOWN:
         if (onKeyDown && onKeyDown(static_cast<UINT>(m.wParam)))
             return true;
+        if (IsSelectAllKey(m.wParam) && options_.multiSelect) {
+            SelectAll();
+            return true;
+        }
         // A movement key can select or drop any number of rows.
         if (!IsNavigationKey(m.wParam))
             return false;

@@ -23,9 +23,22 @@ def _env():
     return env
 
 
+class CommandFailed(AssertionError):
+    """A command of a harness that failed, with what it printed: Wine's own
+    words are the only clue to why a Wine call failed."""
+
+    def __init__(self, args, result):
+        self.args_, self.result = args, result
+        super().__init__(f"{' '.join(map(str, args))} returned {result.returncode}\n"
+                         f"stdout: {result.stdout.strip()}\nstderr: {result.stderr.strip()}")
+
+
 def run(args, timeout=30, check=True, **kw):
-    return subprocess.run(args, env=_env(), timeout=timeout, check=check,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+    res = subprocess.run(args, env=_env(), timeout=timeout, check=False,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+    if check and res.returncode != 0:
+        raise CommandFailed(args, res)
+    return res
 
 
 def xdotool(*args, timeout=20, check=True):

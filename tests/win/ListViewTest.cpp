@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -424,5 +425,41 @@ TEST_F(ListViewTest, ManySelectedRowsReadDropAndExtendAsFewDo) {
     SetKeyboardState(keys);
     EXPECT_EQ(list.SelectedCount(), kRows);
     EXPECT_EQ(list.SelectedRows().size(), static_cast<std::size_t>(kRows));
+    EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE, 0) << "drawing is on again";
+}
+
+TEST_F(ListViewTest, CtrlASelectsEveryRowAsFastAsShiftEnd) {
+    // Shown, so each row's change of state would be drawn: with the drawing
+    // held the two keys take about as long.
+    constexpr int kRows = 200000;
+    entries.assign(kRows, "row");
+    list.SetItemCount(kRows);
+    ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(form.Handle());
+    BYTE keys[256];
+    const auto pressed = [&](BYTE modifier, UINT key) {
+        GetKeyboardState(keys);
+        keys[modifier] = 0x80;
+        SetKeyboardState(keys);
+        const auto start = std::chrono::steady_clock::now();
+        SendMessageW(list.Handle(), WM_KEYDOWN, key, 0);
+        UpdateWindow(list.Handle());
+        const auto took = std::chrono::steady_clock::now() - start;
+        keys[modifier] = 0;
+        SetKeyboardState(keys);
+        return std::chrono::duration<double>(took).count();
+    };
+    list.SetFocusedItem(0);
+    list.SetSelected(0, true);
+    SendMessageW(list.Handle(), LVM_SETSELECTIONMARK, 0, 0);
+    const double shiftEnd = pressed(VK_SHIFT, VK_END);
+    ASSERT_EQ(list.SelectedCount(), kRows);
+    list.ClearSelection();
+    ASSERT_EQ(list.SelectedCount(), 0);
+
+    const double ctrlA = pressed(VK_CONTROL, 'A');
+    EXPECT_EQ(list.SelectedCount(), kRows);
+    EXPECT_EQ(list.SelectedRows().size(), static_cast<std::size_t>(kRows));
+    EXPECT_LT(ctrlA, 0.5 + 2 * shiftEnd) << "Shift+End took " << shiftEnd << " s";
     EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE, 0) << "drawing is on again";
 }

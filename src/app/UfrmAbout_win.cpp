@@ -186,7 +186,7 @@ void TfrmAbout::FormActivate() {
 
 void TfrmAbout::bOKClick() {
     ShowWindow(form.Handle(), SW_HIDE);
-    FMain.ShowMainWindow();
+    FMain.ComeBackActive();
 }
 
 void TfrmAbout::lWebClick() {

@@ -83,6 +83,8 @@ public:
     // The application shows its main window when the loop starts.
     void ShowMainWindow();
     void HideMainWindow();
+    // Shown again and active, the keyboard where it was (the About box closed).
+    void ComeBackActive();
     HWND Handle() { return form.Handle(); }
 
     bool HandleMessage(WindowMessage& m) override;
@@ -165,6 +167,10 @@ private:
     void HotKeyPressed();
     void BringToUser();
     void FocusListOnEntry();
+    // The keyboard focus across activations and boxes (UfrmMainFocus_win.cpp).
+    bool ActivationMessage(WindowMessage& m);
+    void RestoreFocus();
+    bool BringOpenBox();
     int InfoListFindItem(const ListView::FindRequest& request) const;
     bool InfoListKey(UINT virtualKey);
     bool InfoListKeyUp(UINT virtualKey);
@@ -232,6 +238,10 @@ private:
     std::unique_ptr<HotKey> FHotKey;
     // Enter went down in the list; the entry is put back when it comes up.
     bool FEnterPressed = false;
+    // The control that had the focus when the window was last deactivated.
+    HWND FFocusedControl = nullptr;
+    // A box was shown before the window: it comes active when it shows.
+    bool FActivateWhenShown = false;
     AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;

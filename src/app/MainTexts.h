@@ -132,6 +132,9 @@ std::string ReplaceQuestionText(const ReplaceQuestion& question, int languageInd
 // The notice when the in-place edit's text, or a text pasted into it, holds
 // characters that the system's code page cannot keep (`characters`, UTF-8):
 // English for languageIndex 1, otherwise Chinese, the design language.
-enum class UnkeptTextSource { Edit, Paste };
+// PasteDropped: characters that break an entry (see BreaksEntry) were left
+// out of a paste and the rest went in. A character without a face (a control
+// character) is named by its code, U+001A.
+enum class UnkeptTextSource { Edit, Paste, PasteDropped };
 std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
                                    std::string_view characters);

@@ -463,3 +463,37 @@ TEST_F(ListViewTest, CtrlASelectsEveryRowAsFastAsShiftEnd) {
     EXPECT_LT(ctrlA, 0.5 + 2 * shiftEnd) << "Shift+End took " << shiftEnd << " s";
     EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE, 0) << "drawing is on again";
 }
+
+TEST_F(ListViewTest, APasteLeavesOutWhatTheFieldNeverTakesAndSaysWhich) {
+    list.editRules.neverIn = [](wchar_t c) { return c == 0x1A; };
+    std::vector<std::wstring> told;
+    list.editRules.dropped = [&](const std::wstring& left) { told.push_back(left); };
+    form.Handle();
+    list.StartEdit(0);
+    const HWND edit = EditOf(list);
+    ASSERT_TRUE(edit);
+    SetWindowTextW(edit, L"");
+    const struct {
+        const wchar_t* clipboard;
+        const wchar_t* field;
+        std::vector<std::wstring> told;
+    } cases[] = {
+        {L"a\x1A"
+         L"b\x1A"
+         L"c",
+         L"abc",
+         {L"\x1A"}},
+        {L"\x1A", L"", {L"\x1A"}},
+        {L"plain", L"plain", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << TextOf(edit).size());
+        SetWindowTextW(edit, L"");
+        told.clear();
+        PutOnClipboard(form.Handle(), c.clipboard);
+        SendMessageW(edit, WM_PASTE, 0, 0);
+        EXPECT_EQ(TextOf(edit), c.field);
+        EXPECT_EQ(told, c.told);
+    }
+    list.CancelEdit();
+}

@@ -22,6 +22,17 @@ namespace {
 
 constexpr std::int32_t kCurrentUser = static_cast<std::int32_t>(0x80000001);
 
+// The work area of the monitor a first run starts on, at the scaled design place.
+Rect StartWorkArea(int dpi) {
+    const Rect place = FirstRunPlacementFor(dpi).floatRect;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{place.Left, place.Top}, MONITOR_DEFAULTTONEAREST),
+                         &info))
+        return {};
+    return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
 } // namespace
 
 namespace {
@@ -224,7 +235,7 @@ bool TfrmMain::ReadSettings() {
         FActivateWhenShown = true;
         SetEdge(abeFloat);
         SetAlwaysOnTop(false);
-        const FirstRunPlacement first = FirstRunPlacementFor(FDpi);
+        const FirstRunPlacement first = FirstRunPlacementFor(FDpi, StartWorkArea(FDpi));
         SetFloatLeft(first.floatRect.Left);
         SetFloatTop(first.floatRect.Top);
         SetFloatRight(first.floatRect.Right);

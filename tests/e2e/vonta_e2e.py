@@ -137,6 +137,16 @@ def wait_window(name, timeout=15.0, visible=True):
     return wait_until(lambda: (find_windows(name, visible) or [None])[0], timeout, what=f"window {name!r}")
 
 
+def free_display():
+    """The first display number from VONTA_DISPLAY_BASE on (91 without it)
+    that no X server holds, as scripts/wine-env.sh picks its own: runs side
+    by side on one machine never share a display."""
+    n = int(os.environ.get("VONTA_DISPLAY_BASE") or 91)
+    while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+        n += 1
+    return f":{n}"
+
+
 def screenshot(name):
     os.makedirs(ARTIFACTS, exist_ok=True)
     path = os.path.join(ARTIFACTS, name + ".png")

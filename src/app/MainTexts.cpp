@@ -157,6 +157,16 @@ std::string_view Notice(NoticeText text, int languageIndex) {
     return kNotices[static_cast<std::size_t>(text)][TextColumn(languageIndex)];
 }
 
+std::string HelpNotOpenedText(int languageIndex, std::string_view path) {
+    std::string text(TextColumn(languageIndex) == 1
+                         ? "Nothing on this system opens the help. It is the file\n\n"
+                         : "本系统上没有能打开帮助的程序。帮助是这个文件：\n\n");
+    text += path;
+    text += TextColumn(languageIndex) == 1 ? "\n\nOpen it with a web browser."
+                                           : "\n\n请用网页浏览器打开它。";
+    return text;
+}
+
 std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
     const bool dropped = q.reason == ReplaceQuestion::Reason::BytesDropped;
     std::string text;

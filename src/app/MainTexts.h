@@ -124,6 +124,9 @@ enum class NoticeText {
 };
 std::string_view Notice(NoticeText text, int languageIndex);
 
+// Nothing on the system opened the help: where its document is (`path`, UTF-8).
+std::string HelpNotOpenedText(int languageIndex, std::string_view path);
+
 // The question before a save replaces an info.txt that the list is not (see
 // InfoFileGuard): why, how many entries the file holds and the list has, and
 // what the answers do (Yes, No; at quitting Yes, No, Cancel).

@@ -29,6 +29,7 @@
 #include "MainTexts.h"
 #include "Panel.h"
 #include "PopupMenu.h"
+#include "ShellOpener_win.h"
 #include "Splitter.h"
 #include "TAppBar.h"
 #include "Timer.h"
@@ -119,6 +120,9 @@ public:
     void miExitClick();
     void OpenHelp();  // imgHelpClick, miHelpClick, PMT_HelpClick, PMInfo_HelpClick
     void ShowAbout(); // miAboutClick, PMT_AboutClick
+    // The shell opens a document or address, COM started first; false when
+    // nothing opened it.
+    bool OpenInShell(HWND owner, const std::string& target) { return FShell.Open(owner, target); }
     void timeAdverTimer();
     void imgAdver1Click();
     void ApplyLanguage();
@@ -232,6 +236,8 @@ private:
     SystemInfoFileSystem FFiles;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;
+    // OLE is COM too: the shell's opens start the drag's session.
+    ShellOpener FShell{[this] { FDragPlatform.StartOle(); }};
     TfrmAbout* FAbout = nullptr;
     Win32ForegroundWindows FForegroundWindows;
     ForegroundReturn FReturn{FForegroundWindows};

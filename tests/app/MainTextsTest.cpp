@@ -294,6 +294,16 @@ TEST(UnkeptCharactersNotice, NamesTheCharactersInTheInterfaceLanguage) {
     }
 }
 
+TEST(HelpNotOpened, SaysWhereTheDocumentIsInTheInterfaceLanguage) {
+    EXPECT_EQ(HelpNotOpenedText(1, "C:\\Vonta\\Vonta.html"),
+              "Nothing on this system opens the help. It is the file\n\nC:\\Vonta\\Vonta.html\n\n"
+              "Open it with a web browser.");
+    EXPECT_EQ(HelpNotOpenedText(0, "C:\\Vonta\\Vonta.html"),
+              "本系统上没有能打开帮助的程序。帮助是这个文件：\n\nC:\\Vonta\\Vonta.html\n\n"
+              "请用网页浏览器打开它。");
+    EXPECT_EQ(HelpNotOpenedText(7, "x"), HelpNotOpenedText(0, "x"));
+}
+
 TEST(UnkeptCharactersNotice, NamesControlCharactersByTheirCode) {
     const struct {
         int language;

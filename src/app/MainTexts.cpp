@@ -157,6 +157,15 @@ std::string_view Notice(NoticeText text, int languageIndex) {
     return kNotices[static_cast<std::size_t>(text)][TextColumn(languageIndex)];
 }
 
+std::string StartFailedText(std::string_view error) {
+    std::string text = "Vonta 无法启动：";
+    text += error;
+    text += "\nVonta cannot start: ";
+    text += error;
+    text += "\n";
+    return text;
+}
+
 std::string HelpNotOpenedText(int languageIndex, std::string_view path) {
     std::string text(TextColumn(languageIndex) == 1
                          ? "Nothing on this system opens the help. It is the file\n\n"

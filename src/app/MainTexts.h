@@ -124,6 +124,10 @@ enum class NoticeText {
 };
 std::string_view Notice(NoticeText text, int languageIndex);
 
+// The program could not start (no window can be made: no display): `error`
+// says why. In both languages, as the interface language is not known yet.
+std::string StartFailedText(std::string_view error);
+
 // Nothing on the system opened the help: where its document is (`path`, UTF-8).
 std::string HelpNotOpenedText(int languageIndex, std::string_view path);
 

@@ -294,6 +294,12 @@ TEST(UnkeptCharactersNotice, NamesTheCharactersInTheInterfaceLanguage) {
     }
 }
 
+TEST(StartFailed, SaysWhyInBothLanguages) {
+    EXPECT_EQ(StartFailedText("Failed to create the window"),
+              "Vonta 无法启动：Failed to create the window\n"
+              "Vonta cannot start: Failed to create the window\n");
+}
+
 TEST(HelpNotOpened, SaysWhereTheDocumentIsInTheInterfaceLanguage) {
     EXPECT_EQ(HelpNotOpenedText(1, "C:\\Vonta\\Vonta.html"),
               "Nothing on this system opens the help. It is the file\n\nC:\\Vonta\\Vonta.html\n\n"

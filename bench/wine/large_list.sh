@@ -3,8 +3,9 @@
 # the visible window, and how soon the list shows End, Home, Page_Down, a new
 # entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete),
 # type-to-find of the only entry that starts with "z", the last one (a search
-# through the whole list), then the whole list selected from its first row to
-# its end (Shift+Ctrl+End) and deleted (Ctrl+Delete), each less the time one
+# through the whole list), then the whole list selected with Ctrl+A, dropped
+# again (Home), selected from its first row to its end (Shift+Ctrl+End) and
+# deleted (Ctrl+Delete), each less the time one
 # look at the screen takes. Screenshots go to the folder given.
 #   bench/wine/large_list.sh [entries] [screenshot-folder]
 # Not a test: it prints figures. Builds build/win first (VONTA_EXE names
@@ -52,9 +53,9 @@ xdotool mousemove 300 266 click 1   # a row: the list takes the focus
 sleep 1
 import -window root "$shots/large-start.png"
 # Home selects the first row again after the delete cleared the selection;
-# the last two are the whole-list commands, with their goal.
+# the last four are the whole-list commands, with their goal.
 step=0
-for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete z Home shift+ctrl+End ctrl+Delete; do
+for key in End Home Page_Down ctrl+Insert Escape ctrl+Delete z Home ctrl+a Home shift+ctrl+End ctrl+Delete; do
   step=$((step + 1))
   before=$(look)
   t0=$(date +%s%N)

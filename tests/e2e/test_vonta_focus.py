@@ -53,6 +53,7 @@ class FocusScenario(VontaCase):
                 self.press("Return")
                 wait_until(lambda: edit_text().endswith("charlie"), what=f"charlie pasted, not {edit_text()!r}")
                 wait_foreground(EDIT_CLASS, "Edit")
+                e2e.screenshot(f"focus-after-{where}-click-pasted")
         self.assertEqual(edit_text(), "to: charliecharlie")
 
     def test_the_about_box_hands_the_keys_back_to_the_list(self):

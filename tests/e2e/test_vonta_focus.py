@@ -9,7 +9,7 @@ import time
 
 import vonta_e2e as e2e
 from test_vonta_keys import EDIT_CLASS, HOT_KEY, LIST, edit_text, foreground, wait_foreground
-from vonta_app import MAIN_CLASS, VontaCase, record
+from vonta_app import MAIN_CLASS, TITLE_ZH, VontaCase, record
 from vonta_e2e import build_path, click_at, wait_until, winquery, xdotool
 from vonta_shell import ABOUT_CLASS, click_menu_item
 
@@ -71,6 +71,25 @@ class FocusScenario(VontaCase):
         winquery("clearclipboard")
         self.press("ctrl+c")
         self.assertEqual(wait_until(lambda: e2e.clipboard()[0], what="the copy"), b"Bravo")
+
+    def test_after_the_first_run_notice_the_keys_are_in_the_list(self):
+        self.start_vonta(LIST, settings=None, wait=False)
+        wait_until(box_up, timeout=15, what="the first run's notice")
+        rect = tuple(int(v) for v in dict(winquery("window", "#32770", "-"))["rect"].split(","))
+        e2e.move_to((rect[0] + rect[2]) // 2, rect[1] + 10)
+        wait_foreground("#32770")
+        self.press("Return")
+        wait_until(lambda: e2e.window_info(MAIN_CLASS)["visible"], what="the main window")
+        wait_foreground(MAIN_CLASS, LIST_CLASS)
+        # The keys reach the list: an entry is found by its letter and copied.
+        # (Without a window manager the X server's own focus follows only a
+        # click or xdotool: the main window is given it as a person's click would.)
+        main = e2e.wait_window(TITLE_ZH)
+        main.key("d")
+        e2e.screenshot("focus-after-first-run-notice")
+        winquery("clearclipboard")
+        main.key("ctrl+c")
+        self.assertEqual(wait_until(lambda: e2e.clipboard()[0], what="the copy"), b"delta")
 
     def test_the_hot_key_brings_the_message_box_and_enter_closes_it(self):
         prog = self.start_vonta(LIST, record(edge=FLOAT))

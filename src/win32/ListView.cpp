@@ -345,6 +345,18 @@ bool ListView::OnMessage(WindowMessage& m) {
         // A movement key can select or drop any number of rows.
         if (!IsNavigationKey(m.wParam))
             return false;
+        // Without Shift or Ctrl it keeps only the row it moves to: a large
+        // selection is dropped at once first, not row by row (Wine's list
+        // view takes minutes for a million rows, even with the drawing held).
+        if (GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 &&
+            SelectedCount() > kManyRows) {
+            // The key goes on from the focused row, which the drop forgets.
+            const auto focused = static_cast<int>(
+                SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            ClearSelection();
+            if (focused >= 0)
+                SetFocusedItem(focused);
+        }
         m.result = HeldDrawing(m);
         return true;
     case WM_COMMAND:

@@ -462,6 +462,22 @@ TEST_F(ListViewTest, CtrlASelectsEveryRowAsFastAsShiftEnd) {
     EXPECT_EQ(list.SelectedRows().size(), static_cast<std::size_t>(kRows));
     EXPECT_LT(ctrlA, 0.5 + 2 * shiftEnd) << "Shift+End took " << shiftEnd << " s";
     EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE, 0) << "drawing is on again";
+
+    // A plain movement key then keeps only the row it reaches (the program
+    // drops the rest at once: bench/wine/large_list.sh shows the time), going
+    // on from the focused row, whatever it drops.
+    const struct {
+        UINT key;
+        int from, to;
+    } moves[] = {
+        {VK_DOWN, 2500, 2501}, {VK_UP, 2500, 2499}, {VK_END, 10, kRows - 1}, {VK_HOME, 7000, 0}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.key);
+        list.SelectAll();
+        list.SetFocusedItem(move.from);
+        SendMessageW(list.Handle(), WM_KEYDOWN, move.key, 0);
+        EXPECT_EQ(list.SelectedRows(), std::vector<int>{move.to});
+    }
 }
 
 TEST_F(ListViewTest, APasteLeavesOutWhatTheFieldNeverTakesAndSaysWhich) {

@@ -4,9 +4,10 @@
 # entry (Ctrl+Insert, its edit left with Escape) deleted again (Ctrl+Delete),
 # type-to-find of the only entry that starts with "z", the last one (a search
 # through the whole list), with nothing and then with the first row selected,
-# then the whole list selected from its first row to its end (Shift+Ctrl+End)
-# and deleted (Ctrl+Delete). Each time runs from the key to the first change
-# of the rows' pixels, read from the X server. Screenshots go to the folder given.
+# then the whole list selected with Ctrl+A, dropped again (Home), selected
+# from its first row to its end (Shift+Ctrl+End) and deleted (Ctrl+Delete).
+# Each time runs from the key to the first change of the rows' pixels, read
+# from the X server. Screenshots go to the folder given.
 #   bench/wine/large_list.sh [entries] [screenshot-folder]
 # Not a test: it prints figures. Builds build/win first (VONTA_EXE names
 # another Vonta.exe to try instead).
@@ -88,7 +89,11 @@ print(f'z (type-to-find, a row selected) shown after min {min(t)} median {m:.0f}
       f'(goal <= 50 ms) {\"ok\" if m <= 50 else \"MISSED\"}')" "${finds[@]}"
 import -window root "$shots/large-find-selected.png"
 
-# Home selects the first row; the last two are the whole-list commands.
+# Home selects the first row; then the whole-list commands: every row
+# selected with Ctrl+A, dropped again with Home, selected from the first row
+# to the end, and deleted.
+report Home "$(shown Home)"
+report ctrl+a "$(shown ctrl+a)" whole
 report Home "$(shown Home)"
 report shift+ctrl+End "$(shown shift+ctrl+End)" whole
 report ctrl+Delete "$(shown ctrl+Delete)" whole

@@ -2,6 +2,8 @@
 
 #include "DpiScale.h"
 
+#include <algorithm>
+
 namespace {
 
 Rect Scaled(const Rect& r, int dpi) {
@@ -25,4 +27,17 @@ FrameLimits FrameLimitsFor(int dpi, int fw, int fh) {
 FirstRunPlacement FirstRunPlacementFor(int dpi) {
     return FirstRunPlacement{Scaled(Rect{200, 200, 500, 500}, dpi), ScaleToDpi(100, dpi),
                              ScaleToDpi(200, dpi)};
+}
+
+FirstRunPlacement FirstRunPlacementFor(int dpi, const Rect& workArea) {
+    FirstRunPlacement placement = FirstRunPlacementFor(dpi);
+    Rect& r = placement.floatRect;
+    if (workArea.Width() <= 0 || workArea.Height() <= 0)
+        return placement;
+    const int w = std::min(r.Width(), workArea.Width());
+    const int h = std::min(r.Height(), workArea.Height());
+    const int left = std::clamp(r.Left, workArea.Left, workArea.Right - w);
+    const int top = std::clamp(r.Top, workArea.Top, workArea.Bottom - h);
+    r = Rect{left, top, left + w, top + h};
+    return placement;
 }

@@ -27,3 +27,7 @@ struct FirstRunPlacement {
     friend bool operator==(const FirstRunPlacement&, const FirstRunPlacement&) = default;
 };
 FirstRunPlacement FirstRunPlacementFor(int dpi);
+// The same with its floating rectangle inside the start monitor's work area
+// (at a high scale the scaled design place can reach past it): as large as
+// fits, at the nearest place wholly inside.
+FirstRunPlacement FirstRunPlacementFor(int dpi, const Rect& workArea);

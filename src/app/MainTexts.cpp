@@ -78,6 +78,12 @@ constexpr UnkeptNotice kUnkeptPaste{
      "The pasted text holds characters that cannot be kept in the list on this system: "},
     {"\n\n没有粘贴任何内容。", "\n\nNothing was pasted."},
 };
+constexpr UnkeptNotice kUnkeptPasteDropped{
+    {"粘贴的文字中有列表中的信息不能包含的字符，已去掉：",
+     "The pasted text holds characters that an entry of the list cannot contain; they were "
+     "left out: "},
+    {"\n\n其余的文字已粘贴。", "\n\nThe rest was pasted."},
+};
 
 } // namespace
 
@@ -157,6 +163,25 @@ std::string_view Notice(NoticeText text, int languageIndex) {
     return kNotices[static_cast<std::size_t>(text)][TextColumn(languageIndex)];
 }
 
+std::string StartFailedText(std::string_view error) {
+    std::string text = "Vonta 无法启动：";
+    text += error;
+    text += "\nVonta cannot start: ";
+    text += error;
+    text += "\n";
+    return text;
+}
+
+std::string HelpNotOpenedText(int languageIndex, std::string_view path) {
+    std::string text(TextColumn(languageIndex) == 1
+                         ? "Nothing on this system opens the help. It is the file\n\n"
+                         : "本系统上没有能打开帮助的程序。帮助是这个文件：\n\n");
+    text += path;
+    text += TextColumn(languageIndex) == 1 ? "\n\nOpen it with a web browser."
+                                           : "\n\n请用网页浏览器打开它。";
+    return text;
+}
+
 std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
     const bool dropped = q.reason == ReplaceQuestion::Reason::BytesDropped;
     std::string text;
@@ -195,10 +220,30 @@ std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
 
 std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
                                    std::string_view characters) {
-    const UnkeptNotice& notice = source == UnkeptTextSource::Paste ? kUnkeptPaste : kUnkeptEdit;
+    const UnkeptNotice& notice = source == UnkeptTextSource::Paste          ? kUnkeptPaste
+                                 : source == UnkeptTextSource::PasteDropped ? kUnkeptPasteDropped
+                                                                            : kUnkeptEdit;
     const std::size_t language = languageIndex == 1 ? 1 : 0;
     std::string text(notice.lead[language]);
-    text += characters;
+    // A control character shows as nothing: its code names it.
+    bool lastNamed = false;
+    for (const char c : characters) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            if (text.size() > notice.lead[language].size())
+                text += ' ';
+            text += "U+00";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+            lastNamed = true;
+            continue;
+        }
+        if (lastNamed)
+            text += ' ';
+        lastNamed = false;
+        text += c;
+    }
     text += notice.tail[language];
     return text;
 }

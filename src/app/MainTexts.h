@@ -129,6 +129,13 @@ enum class NoticeText {
 };
 std::string_view Notice(NoticeText text, int languageIndex);
 
+// The program could not start (no window can be made: no display): `error`
+// says why. In both languages, as the interface language is not known yet.
+std::string StartFailedText(std::string_view error);
+
+// Nothing on the system opened the help: where its document is (`path`, UTF-8).
+std::string HelpNotOpenedText(int languageIndex, std::string_view path);
+
 // The question before a save replaces an info.txt that the list is not (see
 // InfoFileGuard): why, how many entries the file holds and the list has, and
 // what the answers do (Yes, No; at quitting Yes, No, Cancel).
@@ -137,6 +144,9 @@ std::string ReplaceQuestionText(const ReplaceQuestion& question, int languageInd
 // The notice when the in-place edit's text, or a text pasted into it, holds
 // characters that the system's code page cannot keep (`characters`, UTF-8):
 // English for languageIndex 1, otherwise Chinese, the design language.
-enum class UnkeptTextSource { Edit, Paste };
+// PasteDropped: characters that break an entry (see BreaksEntry) were left
+// out of a paste and the rest went in. A character without a face (a control
+// character) is named by its code, U+001A.
+enum class UnkeptTextSource { Edit, Paste, PasteDropped };
 std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
                                    std::string_view characters);

@@ -175,16 +175,16 @@ void TfrmAbout::FormActivate() {
 
 void TfrmAbout::bOKClick() {
     ShowWindow(form.Handle(), SW_HIDE);
-    FMain.ShowMainWindow();
+    FMain.ComeBackActive();
 }
 
 void TfrmAbout::lWebClick() {
-    ShellOpen(form.Handle(), std::string(AppSettings::WebAddress));
+    FMain.OpenInShell(form.Handle(), std::string(AppSettings::WebAddress));
 }
 
 void TfrmAbout::lEMailClick() {
-    ShellOpen(form.Handle(),
-              std::string(AppSettings::MailtoPrefix) + std::string(AppSettings::MailAddress));
+    FMain.OpenInShell(form.Handle(), std::string(AppSettings::MailtoPrefix) +
+                                         std::string(AppSettings::MailAddress));
 }
 
 void TfrmAbout::SetButtonCaption(std::string_view text) {

@@ -32,6 +32,7 @@
 #include "MainTexts.h"
 #include "Panel.h"
 #include "PopupMenu.h"
+#include "ShellOpener_win.h"
 #include "Splitter.h"
 #include "TAppBar.h"
 #include "Timer.h"
@@ -88,6 +89,8 @@ public:
     // The application shows its main window when the loop starts.
     void ShowMainWindow();
     void HideMainWindow();
+    // Shown again and active, the keyboard where it was (the About box closed).
+    void ComeBackActive();
     HWND Handle() { return form.Handle(); }
 
     bool HandleMessage(WindowMessage& m) override;
@@ -123,6 +126,9 @@ public:
     void miExitClick(); // and the tray menu's Quit
     void OpenHelp();    // imgHelpClick, miHelpClick, PMT_HelpClick, PMInfo_HelpClick
     void ShowAbout();   // miAboutClick, PMT_AboutClick
+    // The shell opens a document or address, COM started first; false when
+    // nothing opened it.
+    bool OpenInShell(HWND owner, const std::string& target) { return FShell.Open(owner, target); }
     void timeAdverTimer();
     void imgAdver1Click();
     void ApplyLanguage();
@@ -173,6 +179,10 @@ private:
     void HotKeyPressed();
     void BringToUser();
     void FocusListOnEntry();
+    // The keyboard focus across activations and boxes (UfrmMainFocus_win.cpp).
+    bool ActivationMessage(WindowMessage& m);
+    void RestoreFocus();
+    bool BringOpenBox();
     int InfoListFindItem(const ListView::FindRequest& request) const;
     bool InfoListKey(UINT virtualKey);
     bool InfoListKeyUp(UINT virtualKey);
@@ -233,12 +243,18 @@ private:
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;
     std::function<TfrmAbout&()> FMakeAbout;
+    // OLE is COM too: the shell's opens start the drag's session.
+    ShellOpener FShell{[this] { FDragPlatform.StartOle(); }};
     TfrmAbout* FAbout = nullptr; // once made
     Win32ForegroundWindows FForegroundWindows;
     ForegroundReturn FReturn{FForegroundWindows};
     std::unique_ptr<HotKey> FHotKey;
     // Enter went down in the list; the entry is put back when it comes up.
     bool FEnterPressed = false;
+    // The control that had the focus when the window was last deactivated.
+    HWND FFocusedControl = nullptr;
+    // A box was shown before the window: it comes active when it shows.
+    bool FActivateWhenShown = false;
     AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;

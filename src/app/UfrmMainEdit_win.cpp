@@ -38,6 +38,13 @@ void TfrmMain::BindInfoListEdit() {
     InfoList.editRules.paste = [this](const std::wstring& text) {
         return EditKeeps(text, UnkeptTextSource::Paste);
     };
+    InfoList.editRules.neverIn = [](wchar_t c) { return BreaksEntry(static_cast<char16_t>(c)); };
+    InfoList.editRules.dropped = [this](const std::wstring& left) {
+        const std::string notice = UnkeptCharactersNotice(
+            LangugeIndex(), UnkeptTextSource::PasteDropped, WideToUtf8(left));
+        InfoList.ShowEditNotice(
+            [this, notice] { ShowWarningBox(form.Handle(), FApp.Title(), notice); });
+    };
     InfoList.editRules.accepting = [this](const std::wstring& text) {
         return EditKeeps(text, UnkeptTextSource::Edit);
     };

@@ -67,7 +67,10 @@ bool TfrmMain::KeyboardFirstMessage(WindowMessage& m) {
 }
 
 void TfrmMain::HotKeyPressed() {
-    if (FReturn.HotKeyPressed() == HotKeyAction::HandBack)
+    const HotKeyAction action = FReturn.HotKeyPressed();
+    if (BringOpenBox())
+        return;
+    if (action == HotKeyAction::HandBack)
         FReturn.HandBack();
     else
         BringToUser();

@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "DesignArt.h"
 #include "HelpFile.h"
+#include "MessageBoxes.h"
 #include "Shell.h"
 #include "Text.h"
 #include "UfrmAbout.h"
@@ -239,8 +240,12 @@ void TfrmMain::OpenHelp() {
         std::error_code ec;
         return std::filesystem::is_regular_file(f, ec);
     });
-    // What cannot be opened simply does not open: nothing is reported.
-    ShellOpen(form.Handle(), WideToUtf8(file.wstring()));
+    // Nothing on the system opens it (no browser for .html): the user is
+    // told where the document is, to open it by hand.
+    const std::string path = WideToUtf8(file.wstring());
+    if (!OpenInShell(form.Handle(), path))
+        AskBox(form.Handle(), FApp.Title(), HelpNotOpenedText(LangugeIndex(), path),
+               MB_OK | MB_ICONINFORMATION);
 }
 
 void TfrmMain::ShowAbout() {
@@ -276,5 +281,5 @@ void TfrmMain::ShowFrontAdver() {
 }
 
 void TfrmMain::imgAdver1Click() {
-    ShellOpen(form.Handle(), std::string(AppSettings::HomePageAddress));
+    OpenInShell(form.Handle(), std::string(AppSettings::HomePageAddress));
 }

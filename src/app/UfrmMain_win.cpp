@@ -5,6 +5,8 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "AppSettings.h"
 #include "DesignArt.h"
 #include "Dpi.h"
@@ -20,6 +22,17 @@ namespace {
 
 // The settings' root key, as the docking window numbers root keys.
 constexpr std::int32_t kCurrentUser = reg::HKeyCurrentUser;
+
+// The work area of the monitor a first run starts on, at the scaled design place.
+Rect StartWorkArea(int dpi) {
+    const Rect place = FirstRunPlacementFor(dpi).floatRect;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{place.Left, place.Top}, MONITOR_DEFAULTTONEAREST),
+                         &info))
+        return {};
+    return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
 
 } // namespace
 
@@ -202,6 +215,7 @@ void TfrmMain::FormCreate() {
     RunStep(&TfrmMain::ReapplyEdge, errors);
 
     // Reported once the language is known, so each says what it means in it.
+    FActivateWhenShown = FActivateWhenShown || !errors.empty();
     for (const StartError& error : errors) {
         if (error.notice)
             ShowErrorBox(nullptr, FApp.Title(),
@@ -221,9 +235,10 @@ bool TfrmMain::ReadSettings() {
     const bool result = TAppBar::ReadSettings();
     if (!registry.OpenKey(kCurrentUser, key, false)) {
         FApp.ShowInformation(std::string(AppSettings::FirstRunNotice));
+        FActivateWhenShown = true;
         SetEdge(abeFloat);
         SetAlwaysOnTop(false);
-        const FirstRunPlacement first = FirstRunPlacementFor(FDpi);
+        const FirstRunPlacement first = FirstRunPlacementFor(FDpi, StartWorkArea(FDpi));
         SetFloatLeft(first.floatRect.Left);
         SetFloatTop(first.floatRect.Top);
         SetFloatRight(first.floatRect.Right);
@@ -264,22 +279,19 @@ bool TfrmMain::SaveListAtClose() {
     try {
         return SaveList(SaveMoment::Quit) != SaveOutcome::Cancelled;
     } catch (const std::exception& e) {
-        const std::wstring text =
-            Utf8ToWide(ErrorBoxText(e.what()) + "\n\n" +
-                       std::string(Notice(NoticeText::QuitWithoutSaving, LangugeIndex())));
-        const std::wstring caption = Utf8ToWide(FApp.Title());
-        return MessageBoxW(form.Handle(), text.c_str(), caption.c_str(),
-                           MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) == IDYES;
+        const std::string text = ErrorBoxText(e.what()) + "\n\n" +
+                                 std::string(Notice(NoticeText::QuitWithoutSaving, LangugeIndex()));
+        return AskBox(form.Handle(), FApp.Title(), text, MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2) ==
+               IDYES;
     }
 }
 
 ReplaceAnswer TfrmMain::AskReplace(const ReplaceQuestion& question) {
-    const std::wstring text = Utf8ToWide(ReplaceQuestionText(question, LangugeIndex()));
-    const std::wstring caption = Utf8ToWide(FApp.Title());
     // The safe answer, keeping the file, is the default.
     const UINT buttons =
         (question.atQuit ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONWARNING | MB_DEFBUTTON2;
-    switch (MessageBoxW(form.Handle(), text.c_str(), caption.c_str(), buttons)) {
+    switch (AskBox(form.Handle(), FApp.Title(), ReplaceQuestionText(question, LangugeIndex()),
+                   buttons)) {
     case IDYES:
         return ReplaceAnswer::Replace;
     case IDNO:
@@ -301,6 +313,12 @@ void TfrmMain::FormDestroy() {
 void TfrmMain::ShowMainWindow() {
     ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
     UpdateWindow(form.Handle());
+    // After a notice at the start the user is at this program: the keys
+    // must reach it.
+    if (std::exchange(FActivateWhenShown, false)) {
+        SetForegroundWindow(form.Handle());
+        RestoreFocus();
+    }
 }
 
 void TfrmMain::HideMainWindow() {
@@ -312,7 +330,7 @@ void TfrmMain::miExitClick() {
 }
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
-    if (KeyboardFirstMessage(m) || FinishStartMessage(m))
+    if (KeyboardFirstMessage(m) || FinishStartMessage(m) || ActivationMessage(m))
         return true;
     if (m.msg == AppSettings::TrayCallbackMessage) {
         TrayCallback(m.lParam);

@@ -6,16 +6,35 @@
 
 #include <commctrl.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "AppSettings.h"
 #include "Application.h"
+#include "MainTexts.h"
 #include "RunningInstance_win.h"
+#include "Text.h"
 #include "UfrmAbout.h"
 #include "UfrmMain.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+namespace {
+
+// Where the start failed before any window could tell it (no display): the
+// error stream, which reaches whoever started the program, and a box in
+// case one can still be shown.
+void ReportStartFailure(const std::string& error) {
+    const std::string text = StartFailedText(error);
+    if (const HANDLE err = GetStdHandle(STD_ERROR_HANDLE); err && err != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+    MessageBoxW(nullptr, Utf8ToWide(text).c_str(),
+                Utf8ToWide(AppSettings::ApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
+}
+
+int Run() {
     // Before anything else, so a second start creates no window and writes
     // nothing: it hands over to the running one and ends.
     RunningInstance instance;
@@ -46,4 +65,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         frmMain.reset();
     }
     return exitCode;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Errors after the start are reported where they happen; one that ends
+    // the start itself is told here, and the exit code says it failed.
+    try {
+        return Run();
+    } catch (const std::exception& e) {
+        ReportStartFailure(e.what());
+    } catch (...) {
+        ReportStartFailure("An unknown error occurred");
+    }
+    return 1;
 }

@@ -65,7 +65,8 @@ std::int64_t DistanceSquared(const Span64& a, const Span64& b) {
     return cx * cx + cy * cy;
 }
 
-void MendFloatRect(AppBarRecord& r, std::span<const Rect> workAreas) {
+void MendFloatRect(AppBarRecord& r, std::span<const Rect> workAreas, std::int64_t screenWidth,
+                   std::int64_t screenHeight) {
     const Span64 f{r.FloatLeft, r.FloatTop, r.FloatRight, r.FloatBottom};
     std::int64_t w = f.right - f.left;
     std::int64_t h = f.bottom - f.top;
@@ -75,7 +76,13 @@ void MendFloatRect(AppBarRecord& r, std::span<const Rect> workAreas) {
         widest = std::max<std::int64_t>(widest, Widen(area).right - Widen(area).left);
         tallest = std::max<std::int64_t>(tallest, Widen(area).bottom - Widen(area).top);
     }
-    const bool sizeSane = w > 0 && h > 0 && w <= widest && h <= tallest;
+    // A size the user could have given it: one that fits a work area, or one
+    // within the record's own limits (a window taller than the work area),
+    // which is never larger than the screen.
+    const bool fitsLimits = w >= r.MinWidth && w <= r.MaxWidth && h >= r.MinHeight &&
+                            h <= r.MaxHeight && w <= std::max(widest, screenWidth) &&
+                            h <= std::max(tallest, screenHeight);
+    const bool sizeSane = w > 0 && h > 0 && ((w <= widest && h <= tallest) || fitsLimits);
     if (sizeSane) {
         // A usable part on any monitor: the window stays where the user left it.
         for (const Rect& area : workAreas) {
@@ -113,15 +120,18 @@ void MendFloatRect(AppBarRecord& r, std::span<const Rect> workAreas) {
 }
 
 // A smallest and a largest size that the window can keep to: neither below
-// zero, the largest at least a pixel and not below the smallest, the smallest
-// within the screen.
-bool LimitsUsable(std::int32_t minimum, std::int32_t maximum, std::int32_t screen) {
-    return minimum >= 0 && maximum >= 1 && minimum <= maximum && minimum <= screen;
+// zero, the largest at least a pixel, not below the smallest and not below
+// the smallest usable window (`usable`: its frame, grip and a row, the
+// smallest size in force), the smallest within the screen.
+bool LimitsUsable(std::int32_t minimum, std::int32_t maximum, std::int32_t screen,
+                  std::int32_t usable) {
+    return minimum >= 0 && maximum >= 1 && minimum <= maximum && minimum <= screen &&
+           maximum >= usable;
 }
 
 void MendLimits(std::int32_t& minimum, std::int32_t& maximum, std::int32_t screen,
                 std::int32_t minimumInForce, std::int32_t maximumInForce) {
-    if (!LimitsUsable(minimum, maximum, screen)) {
+    if (!LimitsUsable(minimum, maximum, screen, minimumInForce)) {
         minimum = minimumInForce;
         maximum = maximumInForce;
     }
@@ -207,5 +217,6 @@ void MendStoredAppBarRecord(AppBarRecord& r, const AppBarRecord& inForce, std::i
                inForce.MaxHorzDockSize);
     // A removed monitor or a damaged record must not lose the floating window.
     const Rect screen{0, 0, screenWidth, screenHeight};
-    MendFloatRect(r, workAreas.empty() ? std::span<const Rect>(&screen, 1) : workAreas);
+    MendFloatRect(r, workAreas.empty() ? std::span<const Rect>(&screen, 1) : workAreas, screenWidth,
+                  screenHeight);
 }

@@ -260,6 +260,12 @@ private:
 
 #ifdef _WIN32
 
+// A system DLL from the system folder only: with LOAD_LIBRARY_SEARCH_SYSTEM32
+// where the system knows the flag, else (Windows 7 without its loader update
+// refuses it) by the system folder's full path. Null when neither loads it.
+using LoadLibraryExFunction = HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD);
+HMODULE LoadSystemModule(const wchar_t* name, LoadLibraryExFunction load = ::LoadLibraryExW);
+
 // OLE for the user-interface thread: OleInitialize(nullptr), and
 // OleUninitialize once at the end. ole32 is loaded by this object, not at the
 // program's start, so a session that starts when needed costs nothing until
@@ -296,6 +302,8 @@ public:
     int AnsiToUtf16(const char* text, int length, DDWideChar* out, int capacity) override;
     HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
                        DWORD* effect) override;
+    // OLE (and so COM) on this thread now, for the shell's sake; once.
+    HRESULT StartOle() { return FOle.Ensure(); }
 
 private:
     OleSession FOle{OleSession::Start::WhenNeeded};

@@ -1,6 +1,8 @@
 // The drag's platform calls on Windows.
 #include "dd.h"
 
+#include <string>
+
 HGLOBAL TWinDragPlatform::AllocGlobal(UINT flags, SIZE_T bytes) {
     return ::GlobalAlloc(flags, bytes);
 }
@@ -35,6 +37,17 @@ template <typename F> F Entry(HMODULE module, const char* name) {
 
 } // namespace
 
+HMODULE LoadSystemModule(const wchar_t* name, LoadLibraryExFunction load) {
+    if (const HMODULE module = load(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return module;
+    wchar_t folder[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    const std::wstring path = std::wstring(folder, length) + L"\\" + name;
+    return load(path.c_str(), nullptr, 0);
+}
+
 OleSession::OleSession(Start start) {
     if (start == Start::Now)
         Ensure();
@@ -44,7 +57,7 @@ HRESULT OleSession::Ensure() {
     if (FStarted)
         return FInitResult;
     FStarted = true;
-    FModule = ::LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    FModule = LoadSystemModule(L"ole32.dll");
     if (const auto initialize = Entry<HRESULT(WINAPI*)(LPVOID)>(FModule, "OleInitialize"))
         FInitResult = initialize(nullptr);
     return FInitResult;

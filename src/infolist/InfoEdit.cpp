@@ -54,16 +54,21 @@ std::size_t FittingUnits(const IEntryCodePage& codePage, std::u16string_view kep
     return units;
 }
 
+bool BreaksEntry(char16_t c) noexcept {
+    return c == u'\0' || c == u'\x1A' || c == u'\r' || c == u'\n';
+}
+
 std::u16string UnkeptCharacters(const IEntryCodePage& codePage, std::u16string_view text,
                                 std::size_t most) {
     std::u16string out;
-    if (codePage.Encode(text))
+    if (std::none_of(text.begin(), text.end(), BreaksEntry) && codePage.Encode(text))
         return out;
     std::size_t found = 0;
     for (std::size_t i = 0; i < text.size() && found < most;) {
         const std::size_t n = CharacterUnits(text, i);
         const std::u16string_view character = text.substr(i, n);
-        if (!codePage.Encode(character) && out.find(character) == std::u16string::npos) {
+        const bool unkept = (n == 1 && BreaksEntry(character[0])) || !codePage.Encode(character);
+        if (unkept && out.find(character) == std::u16string::npos) {
             out.append(character);
             ++found;
         }
@@ -86,7 +91,7 @@ EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view
     if (text == shown)
         return EditEnd::Accepted;
     auto bytes = codePage.Encode(text);
-    if (!bytes)
+    if (!bytes || std::any_of(text.begin(), text.end(), BreaksEntry))
         return EditEnd::NotKept;
     if (bytes->size() <= kMaxEntryBytes) {
         list.SetText(position, *bytes);

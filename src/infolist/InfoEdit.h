@@ -27,8 +27,14 @@ public:
 std::size_t FittingUnits(const IEntryCodePage& codePage, std::u16string_view kept,
                          std::u16string_view inserted, std::size_t maxBytes = kMaxEntryBytes);
 
-// The characters of `text` that the code page cannot hold, each once, in the
-// order they first appear, at most `most` of them; empty when it holds all.
+// A character that info.txt cannot keep inside an entry whatever the code
+// page: a line end (CR, LF), the end-of-file mark (1A) or NUL, each of which
+// would cut the entry or every entry after it at the next load.
+bool BreaksEntry(char16_t c) noexcept;
+
+// The characters of `text` that the code page cannot hold, or that break an
+// entry, each once, in the order they first appear, at most `most` of them;
+// empty when it holds all.
 std::u16string UnkeptCharacters(const IEntryCodePage& codePage, std::u16string_view text,
                                 std::size_t most = 16);
 

@@ -68,15 +68,23 @@ void Application::Terminate(int exitCode) {
 }
 
 void Application::ReportError(const std::string& text) {
-    ShowErrorBox(nullptr, title_, ErrorBoxText(text));
+    ShowErrorBox(BoxOwner(), title_, ErrorBoxText(text));
 }
 
 void Application::ShowMessage(const std::string& text) {
-    ShowPlainBox(nullptr, title_, text);
+    ShowPlainBox(BoxOwner(), title_, text);
 }
 
 void Application::ShowInformation(const std::string& text) {
-    ShowInformationBox(nullptr, text);
+    ShowInformationBox(BoxOwner(), text);
+}
+
+HWND Application::BoxOwner() const {
+    // The active window of ours, else the main window while it shows, so a
+    // report about it comes back to it.
+    if (const HWND active = GetActiveWindow())
+        return active;
+    return mainWindow_ && IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
 }
 
 HWND Application::Handle() {

@@ -69,6 +69,7 @@ private:
     };
 
     void DispatchOne(const MSG& msg);
+    HWND BoxOwner() const;
 
     std::string title_;
     std::string helpFile_;

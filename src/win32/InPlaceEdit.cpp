@@ -263,12 +263,22 @@ void InPlaceEdit::Paste() {
         return;
     // A single-line field takes the first line; of that, what fits is what
     // the rules are asked about.
-    const std::wstring_view line =
-        std::wstring_view(*text).substr(0, std::min(text->find_first_of(L"\r\n"), text->size()));
+    std::wstring line = text->substr(0, std::min(text->find_first_of(L"\r\n"), text->size()));
+    std::wstring left;
+    if (rules_.neverIn)
+        std::erase_if(line, [&](wchar_t c) {
+            if (!rules_.neverIn(c))
+                return false;
+            if (left.find(c) == std::wstring::npos)
+                left += c;
+            return true;
+        });
     const std::wstring head(line.substr(0, Fitting(Kept(), line)));
     if (rules_.paste && !rules_.paste(head))
         return;
     Insert(line);
+    if (!left.empty() && rules_.dropped)
+        rules_.dropped(left);
 }
 
 void InPlaceEdit::Insert(std::wstring_view text) {

@@ -21,6 +21,10 @@ struct InPlaceEditRules {
     // A paste of `text`, the part of the clipboard's first line that fits:
     // false refuses it.
     std::function<bool(const std::wstring& text)> paste;
+    // Characters the field never takes: a paste leaves them out and tells
+    // `dropped` which (after the rest went in).
+    std::function<bool(wchar_t c)> neverIn;
+    std::function<void(const std::wstring& left)> dropped;
     // Enter, or the focus leaving, with `text` in the field: false keeps the
     // edit open as it is.
     std::function<bool(const std::wstring& text)> accepting;

@@ -40,6 +40,11 @@ DWORD StyleFor(const ListViewOptions& o) {
     return s;
 }
 
+// Ctrl+A, as every list of many rows takes it; with Alt it is AltGr.
+bool IsSelectAllKey(WPARAM key) {
+    return key == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
 } // namespace
 
 ListView::ListView(Form& parent, ListViewOptions options)
@@ -204,6 +209,18 @@ void ListView::DropSelection() {
         EnsureVisible(std::min(top + std::max(perPage, 1) - 1, itemCount_ - 1));
 }
 
+void ListView::SelectAll() {
+    const HWND hwnd = Handle();
+    if (!hwnd)
+        return;
+    // One state change for every row, drawn once at the end, as the
+    // movement keys are.
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    SetSelected(-1, true);
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 LRESULT ListView::HeldDrawing(WindowMessage& m) {
     const HWND hwnd = Handle();
     SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
@@ -299,9 +316,25 @@ bool ListView::OnMessage(WindowMessage& m) {
     case WM_KEYDOWN:
         if (onKeyDown && onKeyDown(static_cast<UINT>(m.wParam)))
             return true;
+        if (IsSelectAllKey(m.wParam) && options_.multiSelect) {
+            SelectAll();
+            return true;
+        }
         // A movement key can select or drop any number of rows.
         if (!IsNavigationKey(m.wParam))
             return false;
+        // Without Shift or Ctrl it keeps only the row it moves to: a large
+        // selection is dropped at once first, not row by row (Wine's list
+        // view takes minutes for a million rows, even with the drawing held).
+        if (GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 &&
+            SelectedCount() > kManyRows) {
+            // The key goes on from the focused row, which the drop forgets.
+            const auto focused = static_cast<int>(
+                SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            ClearSelection();
+            if (focused >= 0)
+                SetFocusedItem(focused);
+        }
         m.result = HeldDrawing(m);
         return true;
     case WM_CHAR:

@@ -45,6 +45,8 @@ public:
     bool IsSelected(int index) const;
     void SetSelected(int index, bool selected);
     void ClearSelection();
+    // Every row, with the drawing held (Ctrl+A does this).
+    void SelectAll();
     void SetFocusedItem(int index);
     // Scrolls the row into view.
     void EnsureVisible(int index);

@@ -4,6 +4,9 @@
 
 #include "Text.h"
 
-void ShellOpen(HWND owner, const std::string& target) {
-    ShellExecuteW(owner, L"open", Utf8ToWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool ShellOpen(HWND owner, const std::string& target) {
+    const HINSTANCE result =
+        ShellExecuteW(owner, L"open", Utf8ToWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Above 32 is success, as the function has always answered.
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -295,4 +295,42 @@ TEST(UnkeptCharactersNotice, NamesTheCharactersInTheInterfaceLanguage) {
     }
 }
 
+TEST(StartFailed, SaysWhyInBothLanguages) {
+    EXPECT_EQ(StartFailedText("Failed to create the window"),
+              "Vonta 无法启动：Failed to create the window\n"
+              "Vonta cannot start: Failed to create the window\n");
+}
+
+TEST(HelpNotOpened, SaysWhereTheDocumentIsInTheInterfaceLanguage) {
+    EXPECT_EQ(HelpNotOpenedText(1, "C:\\Vonta\\Vonta.html"),
+              "Nothing on this system opens the help. It is the file\n\nC:\\Vonta\\Vonta.html\n\n"
+              "Open it with a web browser.");
+    EXPECT_EQ(HelpNotOpenedText(0, "C:\\Vonta\\Vonta.html"),
+              "本系统上没有能打开帮助的程序。帮助是这个文件：\n\nC:\\Vonta\\Vonta.html\n\n"
+              "请用网页浏览器打开它。");
+    EXPECT_EQ(HelpNotOpenedText(7, "x"), HelpNotOpenedText(0, "x"));
+}
+
+TEST(UnkeptCharactersNotice, NamesControlCharactersByTheirCode) {
+    const struct {
+        int language;
+        UnkeptTextSource source;
+        std::string characters;
+        const char* text;
+    } cases[] = {
+        {1, UnkeptTextSource::PasteDropped, "\x1A",
+         "The pasted text holds characters that an entry of the list cannot contain; they were "
+         "left out: U+001A\n\nThe rest was pasted."},
+        {0, UnkeptTextSource::PasteDropped, std::string("\x1A\0", 2),
+         "粘贴的文字中有列表中的信息不能包含的字符，已去掉：U+001A U+0000\n\n其余的文字已粘贴。"},
+        {1, UnkeptTextSource::Edit, "\r\n北京\x1A",
+         "These characters cannot be kept in the list on this system: U+000D U+000A 北京 "
+         "U+001A\n\nChange them and press Enter, or press Escape to cancel the edit."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UnkeptCharactersNotice(c.language, c.source, c.characters), c.text);
+    }
+}
+
 } // namespace

@@ -186,6 +186,27 @@ TEST(ScaledDefaults, FirstRunValuesScaleWithTheStartMonitor) {
     }
 }
 
+TEST(ScaledDefaults, FirstRunRectangleStaysInsideTheWorkArea) {
+    const struct {
+        const char* what;
+        int dpi;
+        Rect workArea, floatRect;
+    } cases[] = {
+        {"200 % on a large monitor: as designed", 192, {0, 0, 2048, 1536}, {400, 400, 1000, 1000}},
+        {"300 % on 1920 x 1080 with a taskbar", 288, {0, 0, 1920, 1040}, {600, 140, 1500, 1040}},
+        {"200 % on a short monitor", 192, {0, 0, 1280, 680}, {400, 80, 1000, 680}},
+        {"larger than the work area: as large as it", 288, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {"a monitor left of the primary", 288, {-1920, 0, 0, 1040}, {-900, 140, 0, 1040}},
+        {"a work area behind a top bar", 96, {0, 250, 1024, 768}, {200, 250, 500, 550}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FirstRunPlacement p = FirstRunPlacementFor(c.dpi, c.workArea);
+        EXPECT_EQ(p.floatRect, c.floatRect);
+        EXPECT_EQ(p.horzDockSize, FirstRunPlacementFor(c.dpi).horzDockSize);
+    }
+}
+
 TEST(DesignArt, TheLargestSetNotLargerThanTheScale) {
     const struct {
         int dpi, set, button, menu, adverWidth, adverHeight;

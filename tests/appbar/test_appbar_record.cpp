@@ -385,6 +385,12 @@ TEST_F(RecordTest, UnusableSizeLimitsGoBackToTheFrameDerivedValues) {
         {"dock width usable: kept", 64, 72, {45, 300}, {45, 300}},
         {"dock width one size: kept", 64, 72, {100, 100}, {100, 100}},
         {"floating width from 0, larger than the screen: kept", 48, 56, {0, 5000}, {0, 5000}},
+        // Below the smallest usable window (frame, grip and a row).
+        {"floating width a pixel", 48, 56, {1, 1}, {60, 1024}},
+        {"floating height a pixel", 52, 60, {1, 1}, {62, 768}},
+        {"floating height largest below the frame's smallest", 52, 60, {0, 40}, {62, 768}},
+        {"dock width largest below the frame's smallest", 64, 72, {10, 20}, {45, 512}},
+        {"floating width largest at the frame's smallest: kept", 48, 56, {60, 60}, {60, 60}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -446,6 +452,18 @@ TEST_F(RecordTest, FloatingRectangleStaysOnTheMonitorItIsOn) {
          three,
          {1500, 0, 4000, 3000},
          {1500, 0, 1500 + kDefaultFloatWidth, kDefaultFloatHeight}},
+        {"taller than the work area, within the limits: kept",
+         {{0, 0, 1024, 740}},
+         {100, 0, 400, 760},
+         {100, 0, 400, 760}},
+        {"taller than the limits and the screen: default size",
+         {{0, 0, 1024, 740}},
+         {0, 0, 1024, 900},
+         {0, 0, kDefaultFloatWidth, kDefaultFloatHeight}},
+        {"wider than the work area, within the limits: kept",
+         {{0, 0, 1000, 740}},
+         {-10, 100, 1014, 400},
+         {-10, 100, 1014, 400}},
         {"its monitor removed: onto the primary",
          {{0, 0, 1024, 740}},
          {1300, 100, 1600, 500},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -102,3 +103,45 @@ TEST_F(WineOle, ADragWithTheButtonUpDropsAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A loader that refuses LOAD_LIBRARY_SEARCH_SYSTEM32 as Windows 7 without its
+// loader update does, and records what it was asked.
+std::vector<std::pair<std::wstring, DWORD>> g_loads;
+bool g_refuseFlag = false;
+
+HMODULE WINAPI RecordingLoad(LPCWSTR name, HANDLE file, DWORD flags) {
+    g_loads.emplace_back(name, flags);
+    if (g_refuseFlag && (flags & LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return ::LoadLibraryExW(name, file, flags);
+}
+
+} // namespace
+
+TEST(SystemModule, LoadsFromTheSystemFolderWithOrWithoutTheSearchFlag) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    const std::wstring fullPath = std::wstring(folder, length) + L"\\ole32.dll";
+    const struct {
+        const char* what;
+        bool refuseFlag;
+        std::vector<std::pair<std::wstring, DWORD>> loads;
+    } cases[] = {
+        {"the flag known", false, {{L"ole32.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}}},
+        {"the flag refused", true, {{L"ole32.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}, {fullPath, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_loads.clear();
+        g_refuseFlag = c.refuseFlag;
+        const HMODULE module = LoadSystemModule(L"ole32.dll", RecordingLoad);
+        ASSERT_NE(module, nullptr);
+        EXPECT_NE(GetProcAddress(module, "OleInitialize"), nullptr);
+        EXPECT_EQ(g_loads, c.loads);
+        FreeLibrary(module);
+    }
+}

@@ -8,7 +8,7 @@ import time
 from test_vonta_language import TEXTS, LanguageCase
 from vonta_shell import ABOUT_CLASS, MAIN_CLASS, click_menu_item, main_info, reg, settings_record
 from vonta_e2e import (ARTIFACTS, Window, build_path, children, click_at, find_windows, move_to, reg_delete,
-                       run, text_extents, wait_until, winquery)
+                       run, screenshot, text_extents, wait_until, winquery, xdotool)
 
 
 
@@ -124,6 +124,33 @@ class AboutHelpScenario(LanguageCase):
         help_from(4, from_list_menu)
         time.sleep(0.5)
         self.assertEqual(len(opened()), 4)
+        self.assertTrue(vonta.running())
+
+    def test_help_that_nothing_opens_says_where_the_document_is(self):
+        # No program for .html (the prefix's own association, if any, comes back).
+        before = run(["wine", "reg", "query", r"HKCR\.html", "/ve"], check=False)
+        if before.returncode == 0:
+            value = before.stdout.split("REG_SZ", 1)[1].strip() if "REG_SZ" in before.stdout else ""
+            self.addCleanup(reg, "add", r"HKCR\.html", "/ve", "/d", value, "/f")
+            reg("delete", r"HKCR\.html", "/f")
+        vonta = self.start_vonta(settings_record(language=1))
+        document = "Z:" + vonta.path("Vonta.html").replace("/", "\\")
+        left, top, right, _ = main_info()["rect"]
+        click_at((left + right) // 2, top + 60)
+        xdotool("key", "F1")
+        box = wait_until(lambda: dict(winquery("window", "#32770", "-", check=False)).get("visible") == "1",
+                         what="the notice about the help")
+        self.assertTrue(box)
+        texts = [c["text"] for c in children("#32770") if c["cls"] == "Static" and c["text"]]
+        self.assertEqual(texts[-1], "Nothing on this system opens the help. It is the file")
+        # The reader gives a text's later lines as lines of their own.
+        listing = run(["wine", build_path("tests", "e2e", "programs", "winquery.exe"), "children", "#32770",
+                       "-"]).stdout.replace("\r", "")
+        self.assertIn(f"\n{document}\n\nOpen it with a web browser.", listing)
+        screenshot("help-nothing-opens-it")
+        xdotool("key", "Return")
+        wait_until(lambda: dict(winquery("window", "#32770", "-", check=False)).get("visible") != "1",
+                   what="the notice closed")
         self.assertTrue(vonta.running())
 
     def vonta_folder_for_recorder(self):

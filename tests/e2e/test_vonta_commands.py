@@ -7,7 +7,7 @@ import time
 import unittest
 
 from vonta_app import CHINESE, NEW_ENTRY, VontaCase, children, edit_field, gbk, record
-from vonta_e2e import clipboard, move_to, open_menu_items, wait_until, winquery, xdotool
+from vonta_e2e import clipboard, move_to, open_menu_items, screenshot, wait_until, winquery, xdotool
 
 A, B, C = b"alpha", gbk("北京"), b"charlie"
 NEW = gbk(NEW_ENTRY)
@@ -322,6 +322,24 @@ class UnkeptCharactersScenario(VontaCase):
         self.main.key("Return")
         self.wait_edit(False)
         self.assertSaved(A, b"New information", GRUSSE.encode("cp1252"))
+
+    def test_a_pasted_end_of_file_mark_is_left_out_and_every_entry_stays(self):
+        prog = self.start_vonta(info=file_of(A, C, b"delta"), env=LATIN_ENV)
+        self.select(1)
+        self.main.key("F2")
+        self.wait_edit(True, "charlie")
+        self.paste("ch\x1aar")
+        wait_until(notice, what="the notice")
+        screenshot("edit-paste-end-of-file-mark")
+        self.close_notice("粘贴的文字中有列表中的信息不能包含的字符，已去掉：U+001A")
+        self.wait_edit(True, "char")
+        self.main.key("Return")
+        self.wait_edit(False)
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(), file_of(A, b"char", b"delta"))
+        # Started again, the list holds every entry.
+        self.start_vonta(folder=prog.folder, env=LATIN_ENV)
+        self.assertEqual(self.entries(3), [A, b"char", b"delta"])
 
     def test_closing_with_an_edit_it_cannot_keep_stays_and_tells_in_english(self):
         self.start_vonta(info=file_of(A, C), env=LATIN_ENV, settings=record(lang=1), title="Kestrova1.4")

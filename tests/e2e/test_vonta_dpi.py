@@ -17,8 +17,9 @@ import unittest
 from test_vonta_layout import FACE, HIGHLIGHT, RES, SHADOW, keep_for_docs
 from test_vonta_moving import FIRST_RUN, decode, encode
 from vonta_e2e import (Pixels, Window, art_over, build_path, children, drag, first_difference, fonts,
-                       menu_picture_shown, move_to, open_menu_items, reg_add_binary, reg_delete, reg_query_binary, screenshot,
-                       sys_colors, text_extents, wait_until, wait_window, window_info, winquery)
+                       free_display, menu_picture_shown, move_to, open_menu_items, reg_add_binary, reg_delete,
+                       reg_query_binary, screenshot, sys_colors, text_extents, wait_until, wait_window, window_info,
+                       winquery)
 from vonta_shell import ABOUT_CLASS, MAIN_CLASS, SETTINGS_KEY, VontaCase, click_menu_item, main_info
 
 LEFT, FLOAT = 0, 5
@@ -41,12 +42,7 @@ class ScaledDisplay:
         shutil.rmtree(self.prefix, ignore_errors=True)
         subprocess.run(["cp", "-a", os.path.join(state, "wine-template"), self.prefix], check=True)
         self.set_log_pixels(os.path.join(self.prefix, "user.reg"))
-        # From the run's own base on, as scripts/wine-env.sh does, so that
-        # runs side by side never share a display.
-        n = int(os.environ.get("VONTA_DISPLAY_BASE", "91"))
-        while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            n += 1
-        self.display = f":{n}"
+        self.display = free_display()
         self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
                                       "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)

@@ -167,15 +167,16 @@ class KeysScenario(VontaCase):
 
     def test_window_menu_from_the_keyboard_and_named_pictures(self):
         self.start_vonta(LIST, record(edge=FLOAT))
-        # A click on the grip strip: the window is active, the focus not in the list.
+        # A click on the grip strip: the window is active, and the keys are
+        # where they were, in the list, whose menu the keys open.
         rect = main_rect()
         click_at(rect[0] + 8, rect[1] + 150)
-        wait_foreground(MAIN_CLASS)
+        wait_foreground(MAIN_CLASS, "SysListView32")
         for key in ("Menu", "shift+F10"):
             with self.subTest(key=key):
                 self.press(key)
-                items = wait_until(open_menu_items, what=f"the window menu after {key}")
-                self.assertIn("关于...", [i["caption"] for i in items])
+                items = wait_until(open_menu_items, what=f"the list's menu after {key}")
+                self.assertIn("拷贝到剪贴板\tCtrl+C", [i["caption"] for i in items])
                 self.press("Escape")
                 wait_until(lambda: not open_menu_items(), what="the menu closed")
         # Each picture is announced by its hint.

@@ -24,9 +24,45 @@ def _env():
     return env
 
 
+class CommandFailed(AssertionError):
+    """A command of a harness that failed, with what it printed: Wine's own
+    words are the only clue to why a Wine call failed."""
+
+    def __init__(self, args, result):
+        self.args_, self.result = args, result
+        super().__init__(f"{' '.join(map(str, args))} returned {result.returncode}\n"
+                         f"stdout: {result.stdout.strip()}\nstderr: {result.stderr.strip()}")
+
+
+# Wine's loader now and then cannot start a program at all: the shared user
+# data page cannot be mapped at its fixed address (c0000018, a conflict with
+# where the address space layout put something else), seen about once in a
+# few hundred starts on a loaded machine. The program never ran; starting it
+# again is the cure. Wine's own error lines name it, so they stay on.
+WINE_START_FAILED = ("failed to map the shared user data", "Application could not be started")
+WINE_DEBUG = "-all,err+all"
+
+
+def wine_failed_to_start(output):
+    return any(s in output for s in WINE_START_FAILED)
+
+
+def _is_wine(args):
+    return bool(args) and os.path.basename(str(args[0])) == "wine"
+
+
 def run(args, timeout=30, check=True, **kw):
-    return subprocess.run(args, env=_env(), timeout=timeout, check=check,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+    env = _env()
+    if _is_wine(args):
+        env["WINEDEBUG"] = WINE_DEBUG
+    for _ in range(3):
+        res = subprocess.run(args, env=env, timeout=timeout, check=False,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+        if res.returncode == 0 or not _is_wine(args) or not wine_failed_to_start(res.stdout + res.stderr):
+            break
+    if check and res.returncode != 0:
+        raise CommandFailed(args, res)
+    return res
 
 
 def xdotool(*args, timeout=20, check=True):
@@ -125,6 +161,16 @@ def wait_window(name, timeout=15.0, visible=True):
     return wait_until(lambda: (find_windows(name, visible) or [None])[0], timeout, what=f"window {name!r}")
 
 
+def free_display():
+    """The first display number from VONTA_DISPLAY_BASE on (91 without it)
+    that no X server holds, as scripts/wine-env.sh picks its own: runs side
+    by side on one machine never share a display."""
+    n = int(os.environ.get("VONTA_DISPLAY_BASE") or 91)
+    while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+        n += 1
+    return f":{n}"
+
+
 def screenshot(name):
     os.makedirs(ARTIFACTS, exist_ok=True)
     path = os.path.join(ARTIFACTS, name + ".png")
@@ -177,11 +223,25 @@ class WineProgram:
 
     def start(self, env=None, args=()):
         e = _env()
+        e["WINEDEBUG"] = WINE_DEBUG
         if env:
             e.update(env)
-        self.proc = subprocess.Popen(["wine", self.exe, *map(str, args)], cwd=self.folder, env=e,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+        # Wine's own error lines go to a log beside the folder; a start that
+        # Wine could not make (see WINE_START_FAILED) ends at once and is made
+        # again. Meanwhile the program is starting: the wait costs nothing.
+        log_path = self.folder.rstrip("/") + ".wine-stderr.log"
+        for _ in range(3):
+            with open(log_path, "w") as log:
+                self.proc = subprocess.Popen(["wine", self.exe, *map(str, args)], cwd=self.folder, env=e,
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=log)
+            try:
+                self.proc.wait(timeout=0.3)
+            except subprocess.TimeoutExpired:
+                break
+            with open(log_path, errors="replace") as log:
+                if not wine_failed_to_start(log.read()):
+                    break
         return self
 
     def wait(self, timeout=15.0):

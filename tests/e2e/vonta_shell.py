@@ -35,14 +35,9 @@ def settings_record(edge=FLOAT, on_top=False, language=0):
 
 
 def reg(*args):
-    """wine reg with the arguments. reg.exe now and then fails while the
-    server is busy with another program's registry writes: try again."""
-    for attempt in range(5):
-        res = run(["wine", "reg", *args], check=False)
-        if res.returncode == 0:
-            return res
-        time.sleep(0.3)
-    raise AssertionError(f"reg {args} failed: {res.stdout} {res.stderr}")
+    """wine reg with the arguments; a start that Wine could not make is made
+    again (see vonta_e2e.run), a refusal of reg.exe's fails with its words."""
+    return run(["wine", "reg", *args])
 
 
 def write_record(record):

@@ -86,6 +86,15 @@ TEST(EditCodePage, NamesTheCharactersItCannotKeepOnce) {
         {kCp936, u"北京 ß é ß é", u"ßé"},
         {kCp1252, u"a\U0001F600b\U0001F600", u"\U0001F600"},
         {kCp936, u"", u""},
+        // What info.txt cannot keep inside an entry, in any code page.
+        {kCp1252,
+         u"a\x1A"
+         u"b\x1A",
+         u"\x1A"},
+        {kCp936, u"x\ry\nz", u"\r\n"},
+        {kCp936, std::u16string(u"a\0b", 3), std::u16string(u"\0", 1)},
+        {kCp1252, u"北\x1A京", u"北\x1A京"},
+        {kCp1252, u"tab\tand space", u""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text.size() << " units");
@@ -148,6 +157,12 @@ TEST(InPlaceEdit, NeverStoresWhatTheCodePageCannotKeepNorWritesPastTheEnd) {
         {kCp936, u"Grüße", 1, EditEnd::NotKept},
         {kCp936, u"x", 4, EditEnd::EntryGone},
         {kCp936, u"x", 99, EditEnd::EntryGone},
+        {kCp1252,
+         u"a\x1A"
+         u"b",
+         1, EditEnd::NotKept},
+        {kCp936, u"two\r\nlines", 1, EditEnd::NotKept},
+        {kCp936, std::u16string(u"nul\0", 4), 1, EditEnd::NotKept},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);

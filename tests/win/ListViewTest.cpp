@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -437,4 +438,90 @@ TEST_F(ListViewTest, ManySelectedRowsReadDropAndExtendAsFewDo) {
     EXPECT_EQ(list.SelectedCount(), kRows);
     EXPECT_EQ(list.SelectedRows().size(), static_cast<std::size_t>(kRows));
     EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE, 0) << "drawing is on again";
+}
+
+TEST_F(ListViewTest, CtrlASelectsEveryRowAsFastAsShiftEnd) {
+    // Shown, so each row's change of state would be drawn: with the drawing
+    // held the two keys take about as long.
+    constexpr int kRows = 200000;
+    entries.assign(kRows, "row");
+    list.SetItemCount(kRows);
+    ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(form.Handle());
+    BYTE keys[256];
+    const auto pressed = [&](BYTE modifier, UINT key) {
+        GetKeyboardState(keys);
+        keys[modifier] = 0x80;
+        SetKeyboardState(keys);
+        const auto start = std::chrono::steady_clock::now();
+        SendMessageW(list.Handle(), WM_KEYDOWN, key, 0);
+        UpdateWindow(list.Handle());
+        const auto took = std::chrono::steady_clock::now() - start;
+        keys[modifier] = 0;
+        SetKeyboardState(keys);
+        return std::chrono::duration<double>(took).count();
+    };
+    list.SetFocusedItem(0);
+    list.SetSelected(0, true);
+    SendMessageW(list.Handle(), LVM_SETSELECTIONMARK, 0, 0);
+    const double shiftEnd = pressed(VK_SHIFT, VK_END);
+    ASSERT_EQ(list.SelectedCount(), kRows);
+    list.ClearSelection();
+    ASSERT_EQ(list.SelectedCount(), 0);
+
+    const double ctrlA = pressed(VK_CONTROL, 'A');
+    EXPECT_EQ(list.SelectedCount(), kRows);
+    EXPECT_EQ(list.SelectedRows().size(), static_cast<std::size_t>(kRows));
+    EXPECT_LT(ctrlA, 0.5 + 2 * shiftEnd) << "Shift+End took " << shiftEnd << " s";
+    EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE, 0) << "drawing is on again";
+
+    // A plain movement key then keeps only the row it reaches (the program
+    // drops the rest at once: bench/wine/large_list.sh shows the time), going
+    // on from the focused row, whatever it drops.
+    const struct {
+        UINT key;
+        int from, to;
+    } moves[] = {
+        {VK_DOWN, 2500, 2501}, {VK_UP, 2500, 2499}, {VK_END, 10, kRows - 1}, {VK_HOME, 7000, 0}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.key);
+        list.SelectAll();
+        list.SetFocusedItem(move.from);
+        SendMessageW(list.Handle(), WM_KEYDOWN, move.key, 0);
+        EXPECT_EQ(list.SelectedRows(), std::vector<int>{move.to});
+    }
+}
+
+TEST_F(ListViewTest, APasteLeavesOutWhatTheFieldNeverTakesAndSaysWhich) {
+    list.editRules.neverIn = [](wchar_t c) { return c == 0x1A; };
+    std::vector<std::wstring> told;
+    list.editRules.dropped = [&](const std::wstring& left) { told.push_back(left); };
+    form.Handle();
+    list.StartEdit(0);
+    const HWND edit = EditOf(list);
+    ASSERT_TRUE(edit);
+    SetWindowTextW(edit, L"");
+    const struct {
+        const wchar_t* clipboard;
+        const wchar_t* field;
+        std::vector<std::wstring> told;
+    } cases[] = {
+        {L"a\x1A"
+         L"b\x1A"
+         L"c",
+         L"abc",
+         {L"\x1A"}},
+        {L"\x1A", L"", {L"\x1A"}},
+        {L"plain", L"plain", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << TextOf(edit).size());
+        SetWindowTextW(edit, L"");
+        told.clear();
+        PutOnClipboard(form.Handle(), c.clipboard);
+        SendMessageW(edit, WM_PASTE, 0, 0);
+        EXPECT_EQ(TextOf(edit), c.field);
+        EXPECT_EQ(told, c.told);
+    }
+    list.CancelEdit();
 }

@@ -196,3 +196,23 @@ std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
     text += notice.tail[language];
     return text;
 }
+
+std::string OutsideChangeNotice(OutsideChange kind, std::size_t fromBoth, int languageIndex) {
+    const bool english = TextColumn(languageIndex) == 1;
+    if (kind == OutsideChange::Missing)
+        return english ? "info.txt was deleted by another program. The list stays as it is "
+                         "and is written to info.txt again at the next save or when Vonta "
+                         "closes."
+                       : "info.txt 已被其他程序删除。列表保持不变，下次保存或退出 Vonta "
+                         "时将重新写入 info.txt。";
+    if (kind != OutsideChange::Merged || fromBoth == 0)
+        return {};
+    if (english)
+        return "info.txt was changed by another program while the list had unsaved changes, "
+               "and both were merged. Where both changed the same entries, both versions are "
+               "kept, the list's first: " +
+               EnglishEntries(fromBoth) + " came from both. Ctrl+Z takes the merge back.";
+    return "列表有未保存的修改时，info.txt 被其他程序修改，两者已合并。双方修改了相同信息之处，"
+           "两个版本都保留（列表的在前）：共 " +
+           std::to_string(fromBoth) + " 条信息来自双方。按 Ctrl+Z 可撤销合并。";
+}

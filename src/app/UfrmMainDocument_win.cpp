@@ -6,7 +6,6 @@
 
 #include <commctrl.h>
 
-#include "MessageBoxes.h"
 #include "Text.h"
 
 namespace {
@@ -84,7 +83,9 @@ void TfrmMain::TakeOutsideResult(const OutsideResult& result) {
     if (notice.empty())
         return;
     FDocumentBusy = true;
-    ShowInformationBox(form.Handle(), notice);
+    const std::wstring text = Utf8ToWide(notice);
+    const std::wstring caption = Utf8ToWide(FApp.Title());
+    MessageBoxW(form.Handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     FDocumentBusy = false;
 }
 

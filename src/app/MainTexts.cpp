@@ -152,13 +152,18 @@ std::string_view Notice(NoticeText text, int languageIndex) {
 }
 
 std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
-    const bool dropped = q.reason == ReplaceQuestion::Reason::BytesDropped;
+    using R = ReplaceQuestion::Reason;
+    const bool dropped = q.reason == R::BytesDropped;
     std::string text;
     if (TextColumn(languageIndex) == 1) {
         text = dropped ? "info.txt holds lines longer than 255 bytes, or data after an "
                          "end-of-file mark, that the list cannot keep."
-                       : "info.txt could not be read when the list was loaded: the list does "
-                         "not hold its entries.";
+               : q.reason == R::OtherForm
+                   ? "info.txt is not in the form Vonta writes (it may be UTF-16 text, or its "
+                     "lines end otherwise): a save rewrites it as lines of the code page, each "
+                     "ending with CR LF, and the other program may no longer read it as before."
+                   : "info.txt could not be read when the list was loaded: the list does "
+                     "not hold its entries.";
         if (q.fileEntries)
             text += " Saving replaces its " + EnglishEntries(*q.fileEntries) + " with the " +
                     EnglishEntries(q.listEntries) + " of the list";
@@ -172,7 +177,10 @@ std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
         return text;
     }
     text = dropped ? "info.txt 中有超过 255 字节的行或文件结束符之后的数据，列表无法保留。"
-                   : "载入列表时未能读取 info.txt，列表中没有它的信息。";
+           : q.reason == R::OtherForm
+               ? "info.txt 不是 Vonta 写入的格式（可能是 UTF-16 文本，或行尾不同）：保存会把它"
+                 "改写为代码页文本、每行以 CR LF 结尾，其他程序可能无法再照原样读取。"
+               : "载入列表时未能读取 info.txt，列表中没有它的信息。";
     const std::string list = std::to_string(q.listEntries);
     if (q.fileEntries)
         text += "保存将以列表中的 " + list + " 条信息替换文件中的 " +

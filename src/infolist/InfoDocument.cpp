@@ -267,7 +267,7 @@ OutsideResult InfoDocument::CheckFile() {
         return result;
     }
     reader.Finish();
-    const InfoFileLoad load{reader.WrittenForm(), reader.DroppedBytes()};
+    const InfoFileLoad load{reader.WrittenForm(), reader.DroppedBytes(), reader.KeepsEveryByte()};
     const bool unsaved = base_ && !(*base_ == list_);
     if (unsaved) {
         InfoMerge merge = MergeInfoLists(*base_, list_, theirs);

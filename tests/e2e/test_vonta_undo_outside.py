@@ -6,6 +6,8 @@ another program shows in the list without a key."""
 import os
 import time
 
+from test_vonta_keeping_list import dialog_texts
+from test_vonta_lifecycle import message_box
 from vonta_app import VontaCase, record
 from vonta_e2e import screenshot, wait_until, winquery
 
@@ -124,3 +126,31 @@ class UndoAndOutsideScenario(VontaCase):
         # Nothing unsaved: closing leaves the other program's file alone.
         self.assertEqual(self.quit_from_menu(), 0)
         self.assertEqual(self.info_bytes(prog), file_of(*changed))
+
+    def answer(self, key, *contains):
+        box = wait_until(lambda: message_box("Vonta"), what="a message box")
+        text = "\n".join(dialog_texts("Vonta"))
+        for part in contains:
+            self.assertIn(part, text)
+        box.focus()
+        box.key(key)
+        wait_until(lambda: message_box("Vonta") is None, what="the message box to close")
+
+    def test_a_file_a_save_would_damage_is_not_written_unasked(self):
+        utf16 = "alpha\r\nbravo\r\n".encode("utf-16")
+        lf = b"alpha\nbravo\n" * 30  # one line of 360 bytes: cut at 255
+        for name, info in (("UTF-16", utf16), ("LF line ends", lf)):
+            with self.subTest(name):
+                prog = self.start_vonta(info=info)
+                # The first Ctrl+S asks; no keeps every byte.
+                self.click_row(0)
+                self.main.key("ctrl+s")
+                self.answer("n", "替换 info.txt 吗？")
+                self.assertEqual(self.info_bytes(prog), info)
+                # Closing with no change asks as well; no quits and keeps the file.
+                self.open_window_menu()
+                self.main.key("Up")
+                self.main.key("Return")
+                self.answer("n", "退出前替换 info.txt 吗？")
+                self.assertEqual(self.vonta.wait(timeout=15), 0)
+                self.assertEqual(self.info_bytes(prog), info)

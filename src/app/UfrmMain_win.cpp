@@ -142,7 +142,8 @@ TfrmMain::TfrmMain(Application& app)
     // Whatever the stored language, the window starts with its design texts.
     ::ApplyDesignTexts(*this);
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
-    app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg); });
+    app.SetKeyFilter(
+        [this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg) || UndoKey(msg); });
     SetUpKeyboardFirst();
 
     FormCreate();
@@ -186,6 +187,7 @@ void TfrmMain::FormCreate() {
     FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
     const std::optional<NoticeText> recovered = RecoverListAtStart(errors);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
+    StartWatchingInfoFile();
 
     // The window still has its designed size: fw and fh are the frame.
     const FrameLimits limits = FrameLimitsFor(FDpi, form.Width() - form.ClientWidth(),
@@ -330,7 +332,8 @@ void TfrmMain::miExitClick() {
 }
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
-    if (KeyboardFirstMessage(m) || FinishStartMessage(m) || ActivationMessage(m))
+    if (KeyboardFirstMessage(m) || FinishStartMessage(m) || ActivationMessage(m) ||
+        DocumentMessage(m))
         return true;
     if (m.msg == AppSettings::TrayCallbackMessage) {
         TrayCallback(m.lParam);

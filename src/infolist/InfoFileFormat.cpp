@@ -102,10 +102,19 @@ InfoFileReader::InfoFileReader(InfoList& list) : list_(list) {
     partial_.reserve(kMaxEntryBytes);
 }
 
+void InfoFileReader::LoneCRBefore(char next) noexcept {
+    // A save adds the LF. Harmless after a CR of old Mac text; in UTF-16
+    // text (a NUL follows the CR) it breaks every character after it.
+    if (next == '\0') {
+        keepsEveryByte_ = false;
+    }
+}
+
 void InfoFileReader::KeepPartial(const char* bytes, std::size_t length) {
     const std::size_t room = kMaxEntryBytes - partial_.size();
     if (length > room) {
         writtenForm_ = false; // the line is cut
+        keepsEveryByte_ = false;
         dropped_ = true;
         length = room;
     }
@@ -132,6 +141,14 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         return !ended_;
     }
     const bool first = fed_ == 0;
+    // The first two bytes, in whatever pieces: the mark of UTF-16 text?
+    for (std::size_t i = 0; fed_ + i < 2 && i < chunk.size(); ++i) {
+        lead_[fed_ + i] = chunk[i];
+        if (fed_ + i == 1 && ((lead_[0] == '\xFF' && lead_[1] == '\xFE') ||
+                              (lead_[0] == '\xFE' && lead_[1] == '\xFF'))) {
+            keepsEveryByte_ = false;
+        }
+    }
     fed_ += chunk.size();
     const char* p = chunk.data();
     const char* end = p + chunk.size();
@@ -141,6 +158,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             ++p;
         } else {
             writtenForm_ = false; // a lone CR
+            LoneCRBefore(*p);
         }
     }
     if (first && totalBytes != 0) {
@@ -166,6 +184,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             if (length > kMaxEntryBytes) {
                 length = kMaxEntryBytes;
                 writtenForm_ = false;
+                keepsEveryByte_ = false;
                 dropped_ = true;
             }
             list_.Append({p, length});
@@ -173,6 +192,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         if (endOfData) {
             ended_ = true;
             writtenForm_ = false; // nothing from the 1A on is read or written
+            keepsEveryByte_ = false;
             // A 1A as the very last byte is only the old end-of-file mark.
             dropped_ = dropped_ || stop + 1 != end || totalBytes > fed_;
             break;
@@ -185,6 +205,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             ++p;
         } else {
             writtenForm_ = false; // a lone CR
+            LoneCRBefore(*p);
         }
     }
     if (ended_) {
@@ -195,6 +216,11 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
 
 void InfoFileReader::Finish() {
     if (inLine_) {
+        // A save only adds the line end, unless the line shows another
+        // form: LF line ends, or UTF-16 (NUL bytes), which CR LF would break.
+        if (partial_.find_first_of(std::string_view("\n\0", 2)) != std::string::npos) {
+            keepsEveryByte_ = false;
+        }
         list_.Append(partial_);
         partial_.clear();
         inLine_ = false;
@@ -202,7 +228,7 @@ void InfoFileReader::Finish() {
     }
     if (afterCR_) {
         afterCR_ = false;
-        writtenForm_ = false; // the file ends with a lone CR
+        writtenForm_ = false; // the file ends with a lone CR: only its LF is added
     }
     ended_ = true;
 }
@@ -213,6 +239,7 @@ void InfoFileReader::Abandon() {
     afterCR_ = false;
     ended_ = true;
     writtenForm_ = false;
+    keepsEveryByte_ = false;
 }
 
 std::string SerializeInfoFile(std::span<const std::string> entries) {

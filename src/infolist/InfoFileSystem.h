@@ -29,6 +29,16 @@ enum class InfoFileRecovery {
     OldContent,
 };
 
+// What tells one state of a file from another without reading it: any write
+// changes the last-write time, a rename over it the file's id.
+struct FileIdentity {
+    std::uint64_t size = 0;
+    std::int64_t lastWrite = 0; // in the platform's units
+    std::uint64_t fileId = 0;
+    std::uint64_t volume = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class IInfoFileSystem {
 public:
     virtual ~IInfoFileSystem() = default;
@@ -59,6 +69,9 @@ public:
     // files that earlier saves left behind are removed.
     virtual void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                                 const ContentChunks& nextChunk) = 0;
+    // The file's identity now (through a link, its target's); nothing when
+    // there is no such file. Opens nothing for reading and blocks no one.
+    virtual std::optional<FileIdentity> Identity(const std::filesystem::path& file) = 0;
 };
 
 // The platform's own file system: Windows calls with wide paths, or POSIX
@@ -71,6 +84,7 @@ public:
     std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) override;
     void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                         const ContentChunks& nextChunk) override;
+    std::optional<FileIdentity> Identity(const std::filesystem::path& file) override;
 };
 
 #ifdef _WIN32

@@ -61,6 +61,29 @@ public:
     // them: for writing the whole list in long runs.
     std::string_view AllBytes() const noexcept { return bytes_; }
     std::span<const std::size_t> Ends() const noexcept { return ends_; }
+    // Range operations, each one move of the bytes behind the range: what an
+    // undo step keeps and puts back.
+    // Appends `count` entries of `from` starting at `first` (not this list).
+    void AppendRange(const InfoList& from, std::size_t first, std::size_t count);
+    // A copy of `count` entries from `first` on.
+    InfoList Range(std::size_t first, std::size_t count) const;
+    // Replaces the `removeCount` entries from `position` on by `count` entries
+    // of `from` starting at `first` (`from` is not this list).
+    void Splice(std::size_t position, std::size_t removeCount, const InfoList& from,
+                std::size_t first, std::size_t count);
+    // The bytes of the entries from `first` up to `last` (excluded) together.
+    std::size_t RangeBytes(std::size_t first, std::size_t last) const noexcept {
+        return first >= last ? 0 : ends_[last - 1] - Begin(first);
+    }
+    void Swap(InfoList& other) noexcept;
+    // The bytes the storage holds without growing.
+    std::size_t Capacity() const noexcept {
+        return bytes_.capacity() + ends_.capacity() * sizeof(std::size_t);
+    }
+    // How many entries from the start, and from the end (at most `most`),
+    // the two lists have in common; compared in bulk, not entry by entry.
+    std::size_t CommonPrefix(const InfoList& other) const noexcept;
+    std::size_t CommonSuffix(const InfoList& other, std::size_t most) const noexcept;
 
     // A copy of every entry (for tests and small lists).
     std::vector<std::string> Entries() const;

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   wine wine64 xvfb xauth x11-utils xdotool imagemagick
-  fonts-wqy-microhei locales procps python3
+  fonts-wqy-microhei locales procps python3 syncthing
 )
 
 missing=()

@@ -292,6 +292,20 @@ def header_columns(cls="-", title="-"):
     return [v.split("|", 1)[1] for k, v in winquery("header", cls, title) if k == "column"]
 
 
+def list_rows(cls="-", title="-"):
+    """The window's list as its process holds it, read without touching the
+    window (no activation, no key): {"count", "top", "rows": [(text, state)]}
+    with state "s" for selected and "f" for focused."""
+    out = {"rows": []}
+    for k, v in winquery("items", cls, title):
+        if k in ("count", "top"):
+            out[k] = int(v)
+        elif k == "item":
+            _, state, text = v.split("|", 2)
+            out["rows"].append((text, state))
+    return out
+
+
 def tips(cls="-", title="-"):
     """Hints of the tooltip controls of the window's thread: {window handle: text}."""
     out = {}
@@ -332,6 +346,61 @@ def sys_colors(*indexes):
             i, rgb = v.split("|")
             out[int(i)] = tuple(int(n) for n in rgb.split(","))
     return out
+
+
+class OwnWine:
+    """A Wine of its own beside the run's: a prefix copied from the booted
+    template, its own wineserver and its own X screen, as another PC. Inside
+    `with`, DISPLAY and WINEPREFIX name it, so every helper drives it."""
+
+    def __init__(self, name, width=1024, height=768):
+        self.name, self.width, self.height = name, width, height
+        self.entered = []
+
+    def prepare(self, prefix):
+        """Changes to the prefix that Wine must find when its server starts."""
+
+    def start(self):
+        state = os.path.dirname(os.environ["WINEPREFIX"])
+        self.prefix = os.path.join(state, f"wineprefix-{self.name}")
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        subprocess.run(["cp", "-a", os.path.join(state, "wine-template"), self.prefix], check=True)
+        self.prepare(self.prefix)
+        n = int(os.environ.get("VONTA_DISPLAY_BASE", "91"))
+        while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            n += 1
+        self.display = f":{n}"
+        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
+                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        env = dict(_env(), DISPLAY=self.display, WINEPREFIX=self.prefix)
+        wait_until(lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL).returncode == 0,
+                   what="the X server")
+        subprocess.run(["wineserver", "-p"], env=env, check=True)
+        # Background services must not inherit the test's output pipes.
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self
+
+    def __enter__(self):
+        self.entered.append({k: os.environ.get(k) for k in ("DISPLAY", "WINEPREFIX")})
+        os.environ.update(DISPLAY=self.display, WINEPREFIX=self.prefix)
+        return self
+
+    def __exit__(self, *exc):
+        for k, v in self.entered.pop().items():
+            if v is None:
+                os.environ.pop(k, None)
+            else:
+                os.environ[k] = v
+
+    def stop(self):
+        env = dict(_env(), DISPLAY=self.display, WINEPREFIX=self.prefix)
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb.kill()
+        self.xvfb.wait(timeout=10)
+        shutil.rmtree(self.prefix, ignore_errors=True)
 
 
 class Pixels:

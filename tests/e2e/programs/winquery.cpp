@@ -6,6 +6,7 @@
 //   winquery children <class|-> <title|-> its child windows (class, rect, text)
 //   winquery menus                        items of every open popup menu
 //   winquery header <class|-> <title|->   the column captions of its list's header
+//   winquery items <class|-> <title|->    its list's rows: count, top row, selection, texts
 //   winquery tips <class|-> <title|->     the hints of its thread's tooltip controls
 //   winquery fonts <class|-> <title|->    the font of the window and of each child
 //   winquery sysmenu <class|-> <title|->  command ids left in the system menu
@@ -211,6 +212,13 @@ BOOL CALLBACK FindHeader(HWND w, LPARAM found) {
     return FALSE;
 }
 
+BOOL CALLBACK FindListView(HWND w, LPARAM found) {
+    if (ClassOf(w) != "SysListView32")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
 int Clipboard() {
     for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
         if (attempt == 50) {
@@ -314,7 +322,7 @@ BOOL CALLBACK PrintAccName(HWND w, LPARAM) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: winquery window|children|header|tips|fonts|sysmenu|menus|"
+    std::fprintf(stderr, "usage: winquery window|children|header|items|tips|fonts|sysmenu|menus|"
                          "clipboard|clearclipboard|setclipboard|syscolor|post|dpichanged ...\n");
     return 2;
 }
@@ -365,6 +373,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::fputs(AskInside(header, kWinqueryAskHeader).c_str(), stdout);
+        return 0;
+    }
+    if (cmd == "items") {
+        HWND list = nullptr;
+        EnumChildWindows(w, FindListView, reinterpret_cast<LPARAM>(&list));
+        if (!list) {
+            std::printf("error=no list\n");
+            return 1;
+        }
+        std::fputs(AskInside(list, kWinqueryAskItems).c_str(), stdout);
         return 0;
     }
     if (cmd == "tips") {

@@ -23,6 +23,8 @@ from vonta_e2e import wait_until
 # Only the list travels; the program and its help stay on their PC.
 IGNORE_ALL_BUT_LIST = "!/info.txt\n*\n"
 CONFLICT_MARK = ".sync-conflict-"
+# A folder's watcher delay, and the most it waits beyond it.
+WATCHER_DELAY = 1.5
 # What a Syncthing folder holds of Syncthing's own.
 SYNCTHING_FILES = {".stfolder", ".stignore"}
 
@@ -181,6 +183,11 @@ class SyncthingPair:
             d.rest("DELETE", f"/rest/config/folders/{folder_id}")
         self.folders.pop(folder_id, None)
 
+    def carried(self, folder_id):
+        """Names of the files in the folder's shared index (what travels)."""
+        answer = self.a.rest("GET", f"/rest/db/browse?folder={folder_id}") or []
+        return sorted(e["name"] for e in answer if isinstance(e, dict))
+
     def in_sync(self, folder_id):
         return (self.a.folder_state(folder_id) == "idle" and self.b.folder_state(folder_id) == "idle"
                 and self.a.peer_needs(folder_id, self.b) == 0 and self.b.peer_needs(folder_id, self.a) == 0)
@@ -189,7 +196,7 @@ class SyncthingPair:
         """Waits until both devices are idle and neither lacks anything of the
         other's. Syncthing learns of a change only when its watcher has seen
         it (1 s later), so call it after a change has been seen arriving, or
-        give the watcher its time first."""
+        give the watcher its time first (WATCHER_DELAY)."""
         wait_until(lambda: self.in_sync(folder_id), timeout, 0.1, what=f"syncthing folder {folder_id} in sync")
 
 

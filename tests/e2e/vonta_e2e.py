@@ -9,6 +9,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -353,6 +354,8 @@ class OwnWine:
     template, its own wineserver and its own X screen, as another PC. Inside
     `with`, DISPLAY and WINEPREFIX name it, so every helper drives it."""
 
+    choosing_display = threading.Lock()
+
     def __init__(self, name, width=1024, height=768):
         self.name, self.width, self.height = name, width, height
         self.entered = []
@@ -366,17 +369,19 @@ class OwnWine:
         shutil.rmtree(self.prefix, ignore_errors=True)
         subprocess.run(["cp", "-a", os.path.join(state, "wine-template"), self.prefix], check=True)
         self.prepare(self.prefix)
-        n = int(os.environ.get("VONTA_DISPLAY_BASE", "91"))
-        while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            n += 1
-        self.display = f":{n}"
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
-                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        env = dict(_env(), DISPLAY=self.display, WINEPREFIX=self.prefix)
-        wait_until(lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL).returncode == 0,
-                   what="the X server")
+        # Several may start at once (in threads): one display number each.
+        with OwnWine.choosing_display:
+            n = int(os.environ.get("VONTA_DISPLAY_BASE", "91"))
+            while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                n += 1
+            self.display = f":{n}"
+            self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0",
+                                          f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = dict(_env(), DISPLAY=self.display, WINEPREFIX=self.prefix)
+            wait_until(lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL).returncode == 0,
+                       what="the X server")
         subprocess.run(["wineserver", "-p"], env=env, check=True)
         # Background services must not inherit the test's output pipes.
         subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,

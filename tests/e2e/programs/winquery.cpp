@@ -205,18 +205,29 @@ BOOL CALLBACK CollectTips(HWND w, LPARAM param) {
     return TRUE;
 }
 
-BOOL CALLBACK FindHeader(HWND w, LPARAM found) {
-    if (ClassOf(w) != "SysHeader32")
+struct ChildOfClass {
+    const char* cls;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildOfClass(HWND w, LPARAM param) {
+    auto* search = reinterpret_cast<ChildOfClass*>(param);
+    if (ClassOf(w) != search->cls)
         return TRUE;
-    *reinterpret_cast<HWND*>(found) = w;
+    search->found = w;
     return FALSE;
 }
 
-BOOL CALLBACK FindListView(HWND w, LPARAM found) {
-    if (ClassOf(w) != "SysListView32")
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = w;
-    return FALSE;
+// Asks the first descendant of that class, inside its process.
+int AskChild(HWND w, const char* cls, unsigned what) {
+    ChildOfClass search{cls, nullptr};
+    EnumChildWindows(w, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) {
+        std::printf("error=no %s\n", cls);
+        return 1;
+    }
+    std::fputs(AskInside(search.found, what).c_str(), stdout);
+    return 0;
 }
 
 int Clipboard() {
@@ -365,26 +376,10 @@ int main(int argc, char** argv) {
         EnumChildWindows(w, PrintChild, 0);
         return 0;
     }
-    if (cmd == "header") {
-        HWND header = nullptr;
-        EnumChildWindows(w, FindHeader, reinterpret_cast<LPARAM>(&header));
-        if (!header) {
-            std::printf("error=no header\n");
-            return 1;
-        }
-        std::fputs(AskInside(header, kWinqueryAskHeader).c_str(), stdout);
-        return 0;
-    }
-    if (cmd == "items") {
-        HWND list = nullptr;
-        EnumChildWindows(w, FindListView, reinterpret_cast<LPARAM>(&list));
-        if (!list) {
-            std::printf("error=no list\n");
-            return 1;
-        }
-        std::fputs(AskInside(list, kWinqueryAskItems).c_str(), stdout);
-        return 0;
-    }
+    if (cmd == "header")
+        return AskChild(w, "SysHeader32", kWinqueryAskHeader);
+    if (cmd == "items")
+        return AskChild(w, "SysListView32", kWinqueryAskItems);
     if (cmd == "tips") {
         ThreadTips tips{GetWindowThreadProcessId(w, nullptr), {}};
         EnumWindows(CollectTips, reinterpret_cast<LPARAM>(&tips));

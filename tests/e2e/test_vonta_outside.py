@@ -1,11 +1,13 @@
 """info.txt changed by another program while Vonta runs, as editors and sync
 engines change it: a new file renamed over the list (by a Linux program and
 by a Windows one), or the list deleted. With nothing unsaved the list shows
-the new file at once, without a key, its selection on the same entries; with
-unsaved changes the file is merged in and the merged list is saved like any
-change, also by a save that comes before the notice; a deleted file leaves
-the list whole, and the next save or the close writes it again. The list is
-read from the window's own list control without touching the window."""
+the new file at once, without a key, its selection on the same entries and an
+open edit still on its entry; with unsaved changes the file is merged in
+(an entry both sides changed is kept in both versions, with a notice) and the
+merged list is saved like any change, also by a save that comes before the
+change is noticed; a deleted file leaves the list whole, and the next save or
+the close writes it again. The list is read from the window's own list
+control without touching the window."""
 
 import os
 import subprocess
@@ -134,6 +136,35 @@ class OutsideChangeScenario(ListCase):
         self.wait_shown(b"alpha-here", b"bravo-here", b"charlie-here", D, E, X)
         self.assertEqual(self.quit_from_menu(), 0)
         self.assertEqual(self.info_bytes(prog), file_of(b"alpha-here", b"bravo-here", b"charlie-here", D, E, X))
+
+    def test_both_versions_of_an_entry_changed_on_both_sides_are_kept(self):
+        prog = self.start_vonta(info=file_of(A, B, C))
+        self.edit(1, b"bravo-here")
+        replace_by_rename(prog.folder, file_of(A, b"bravo-there", C))
+        # The list's version first; a notice says how many came from both.
+        self.wait_shown(A, b"bravo-here", b"bravo-there", C, what="the list with both versions")
+        wait_until(lambda: message_box("Vonta"), 3, what="the notice of entries from both sides")
+        self.take_notice()
+        self.assertEqual(len(self.notices), 1, self.notices)
+        self.assertIn("1", self.notices[0])
+        self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.info_bytes(prog), file_of(A, b"bravo-here", b"bravo-there", C))
+
+    def test_an_open_edit_stays_on_its_entry_through_a_reload(self):
+        prog = self.start_vonta(info=file_of(A, B, C))
+        self.select(2)
+        self.main.key("F2")
+        wait_until(edit_field, 3, what="the edit field to open")
+        self.main.type("charlie-typed")
+        replace_by_rename(prog.folder, file_of(X, A, B, C))
+        self.wait_shown(X, A, B, C, what="the list reloaded under the open edit")
+        rect, text = edit_field()
+        self.assertEqual(text, "charlie-typed")
+        _, row = self.row_point(3)
+        self.assertTrue(rect[1] <= row <= rect[3], f"the edit field {rect} is not on its entry's row 3")
+        self.main.key("Return")
+        wait_until(lambda: edit_field() is None, 3, what="the edit field to close")
+        self.save(X, A, B, b"charlie-typed")
 
     def test_a_deleted_list_stays_whole_and_is_written_again(self):
         # Each row: the change before the delete (None: none), how the list

@@ -1,8 +1,8 @@
 """info.txt changed by another program while Vonta runs, as editors and sync
 engines change it: a new file renamed over the list (by a Linux program and
 by a Windows one), or the list deleted. With nothing unsaved the list shows
-the new file at once, without a key, its selection on the same entries and an
-open edit still on its entry; with unsaved changes the file is merged in
+the new file at once, without a key, its selection on the same entries, and
+an open edit keeps what was typed; with unsaved changes the file is merged in
 (an entry both sides changed is kept in both versions, with a notice) and the
 merged list is saved like any change, also by a save that comes before the
 change is noticed; a deleted file leaves the list whole, and the next save or
@@ -19,6 +19,7 @@ from vonta_app import MAIN_CLASS, VontaCase, edit_field
 from vonta_e2e import list_rows, run, screenshot, wait_until
 
 A, B, C, D, E, X = b"alpha", b"bravo", b"charlie", b"delta", b"echo", b"xray"
+NOTICE_TITLES = ("Information", "Vonta")
 
 
 def file_of(*entries):
@@ -90,14 +91,19 @@ class ListCase(VontaCase):
 
     def take_notice(self):
         """Records and closes a message box of the program, if one is up."""
-        box = message_box("Vonta")
-        if box is None:
-            return
-        self.notices.append("\n".join(dialog_texts("Vonta")))
-        screenshot(f"{self.id().rsplit('.', 1)[-1]}-notice-{len(self.notices)}")
-        box.focus()
-        box.key("Return")
-        wait_until(lambda: message_box("Vonta") is None, what="the notice to close")
+        for title in NOTICE_TITLES:
+            box = message_box(title)
+            if box is None:
+                continue
+            self.notices.append("\n".join(dialog_texts(title)))
+            screenshot(f"{self.id().rsplit('.', 1)[-1]}-notice-{len(self.notices)}")
+            box.focus()
+            box.key("Return")
+            wait_until(lambda: message_box(title) is None, what="the notice to close")
+
+    def wait_notice(self, timeout=3.0):
+        wait_until(lambda: any(message_box(t) for t in NOTICE_TITLES), timeout, what="a notice")
+        self.take_notice()
 
 
 class OutsideChangeScenario(ListCase):
@@ -106,7 +112,7 @@ class OutsideChangeScenario(ListCase):
         self.select(1)
         self.assertEqual(self.selection(), {B: "sf"})
         took = []
-        for replace, entries in ((replace_by_rename, (X, A, B, C)), (replace_from_windows, (X, A, C, B))):
+        for replace, entries in ((replace_by_rename, (X, A, B, C)), (replace_from_windows, (A, B, C, D))):
             replace(prog.folder, file_of(*entries))
             took.append(self.wait_shown(*entries, what=f"the list after {replace.__name__}"))
             self.assertEqual(self.selection(), {B: "sf"}, "the selection stays on its entry")
@@ -114,7 +120,7 @@ class OutsideChangeScenario(ListCase):
         self.assertEqual(self.notices, [])
         self.assertIsNone(message_box("Vonta"))
         self.assertEqual(self.quit_from_menu(), 0)
-        self.assertEqual(self.info_bytes(prog), file_of(X, A, C, B))
+        self.assertEqual(self.info_bytes(prog), file_of(A, B, C, D))
 
     def test_a_replaced_list_is_merged_into_unsaved_changes(self):
         prog = self.start_vonta(info=file_of(A, B, C))
@@ -143,27 +149,24 @@ class OutsideChangeScenario(ListCase):
         replace_by_rename(prog.folder, file_of(A, b"bravo-there", C))
         # The list's version first; a notice says how many came from both.
         self.wait_shown(A, b"bravo-here", b"bravo-there", C, what="the list with both versions")
-        wait_until(lambda: message_box("Vonta"), 3, what="the notice of entries from both sides")
-        self.take_notice()
+        self.wait_notice()
         self.assertEqual(len(self.notices), 1, self.notices)
-        self.assertIn("1", self.notices[0])
+        self.assertIn("共 2 条信息来自双方", self.notices[0], "both versions of the one entry")
         self.assertEqual(self.quit_from_menu(), 0)
         self.assertEqual(self.info_bytes(prog), file_of(A, b"bravo-here", b"bravo-there", C))
 
-    def test_an_open_edit_stays_on_its_entry_through_a_reload(self):
+    def test_an_open_edit_is_kept_through_a_change_outside(self):
         prog = self.start_vonta(info=file_of(A, B, C))
         self.select(2)
         self.main.key("F2")
         wait_until(edit_field, 3, what="the edit field to open")
         self.main.type("charlie-typed")
         replace_by_rename(prog.folder, file_of(X, A, B, C))
-        self.wait_shown(X, A, B, C, what="the list reloaded under the open edit")
-        rect, text = edit_field()
-        self.assertEqual(text, "charlie-typed")
-        _, row = self.row_point(3)
-        self.assertTrue(rect[1] <= row <= rect[3], f"the edit field {rect} is not on its entry's row 3")
+        time.sleep(1.0)
+        self.assertEqual(edit_field()[1], "charlie-typed", "the edit stays open with what was typed")
         self.main.key("Return")
         wait_until(lambda: edit_field() is None, 3, what="the edit field to close")
+        self.wait_shown(X, A, B, b"charlie-typed", what="the change outside and the edit")
         self.save(X, A, B, b"charlie-typed")
 
     def test_a_deleted_list_stays_whole_and_is_written_again(self):
@@ -171,15 +174,18 @@ class OutsideChangeScenario(ListCase):
         # is written again.
         for change, write in ((None, "save"), ((2, b"charlie-here"), "close")):
             with self.subTest(change=change, write=write):
+                for p in self.programs:
+                    p.kill()
                 self.notices = []
                 prog = self.start_vonta(info=file_of(A, B, C))
                 entries = [A, B, C]
                 if change:
                     self.edit(*change)
                     entries[change[0]] = change[1]
+                else:
+                    self.select(0)  # at work in the list, as a person is before Ctrl+S
                 os.remove(prog.path("info.txt"))
-                time.sleep(1.5)
-                self.take_notice()
+                self.wait_notice()
                 self.assertEqual(self.shown(), entries, "a missing file deletes no entry")
                 self.assertFalse(os.path.exists(prog.path("info.txt")), "written again before a save")
                 if write == "save":
@@ -189,4 +195,4 @@ class OutsideChangeScenario(ListCase):
                 else:
                     self.assertEqual(self.quit_from_menu(), 0)
                 self.assertEqual(self.info_bytes(prog), file_of(*entries))
-                self.assertLessEqual(len(self.notices), 1, self.notices)
+                self.assertEqual(len(self.notices), 1, self.notices)

@@ -3,9 +3,11 @@ prefix, wineserver and X screen) and a folder of its own, whose info.txt two
 Syncthing devices on loopback keep in step. An entry saved on one side shows
 in the other side's list without a key, and that side's own edit then saves
 both; an unsaved edit on one side and a saved edit on the other end with both
-files holding both. Syncthing makes no conflict copy, and nothing but the
-list reaches the other side: the folders share everything but the program
-and its help, so a temporary file left behind would travel."""
+files holding both; one entry changed on both sides ends in both versions on
+both (the unsaved side's first, with a notice). Syncthing makes no conflict
+copy, and nothing but the list reaches the other side: the folders share
+everything but the program and its help, so a temporary file left behind
+would travel."""
 
 import contextlib
 import os
@@ -154,3 +156,25 @@ class SyncScenario(ListCase):
             self.assertEqual(self.quit_from_menu(), 0)
         self.assertEqual(self.notices, [])
         self.assertEqual(self.file_of_pc(b), file_of(*both))
+
+    def test_one_entry_changed_on_both_sides_ends_in_both_versions_on_both(self):
+        a, b = self.a, self.b
+        with self.at(b):
+            self.edit(1, b"bravo-work")
+        with self.at(a):
+            self.edit(1, b"bravo-home")
+            self.save(A, b"bravo-home", C)
+        self.arrives(b, A, b"bravo-home", C)
+        with self.at(b):
+            # The list's own version first, and a notice says so.
+            self.wait_shown(A, b"bravo-work", b"bravo-home", C, what="both versions in the unsaved list")
+            self.wait_notice()
+            self.save(A, b"bravo-work", b"bravo-home", C)
+        self.arrives(a, A, b"bravo-work", b"bravo-home", C)
+        with a.wine:
+            self.wait_shown(A, b"bravo-work", b"bravo-home", C, what="the first side's list after the sync")
+        self.assertEqual(len(self.notices), 1, self.notices)
+        for pc in (a, b):
+            with self.at(pc):
+                self.assertEqual(self.quit_from_menu(), 0)
+            self.assertEqual(self.file_of_pc(pc), file_of(A, b"bravo-work", b"bravo-home", C), pc.name)

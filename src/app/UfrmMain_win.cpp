@@ -130,7 +130,8 @@ TfrmMain::TfrmMain(Application& app)
     // Whatever the stored language, the window starts with its design texts.
     ::ApplyDesignTexts(*this);
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
-    app.SetKeyFilter([this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg); });
+    app.SetKeyFilter(
+        [this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg) || UndoKey(msg); });
     SetUpKeyboardFirst();
 
     FormCreate();
@@ -172,6 +173,7 @@ void TfrmMain::FormCreate() {
     FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
                                                              FDragPlatform);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
+    StartWatchingInfoFile();
 
     // The window still has its designed size: fw and fh are the frame.
     const FrameLimits limits = FrameLimitsFor(FDpi, form.Width() - form.ClientWidth(),
@@ -312,7 +314,7 @@ void TfrmMain::PMT_QuitClick() {
 }
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
-    if (KeyboardFirstMessage(m))
+    if (KeyboardFirstMessage(m) || DocumentMessage(m))
         return true;
     if (m.msg == AppSettings::TrayCallbackMessage) {
         TrayCallback(m.lParam);

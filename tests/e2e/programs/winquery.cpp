@@ -19,10 +19,13 @@
 //   winquery focus                        the class of the focus window of the foreground thread
 //   winquery accnames <class|-> <title|-> the accessible name of each child, as a screen reader
 //   reads it
+//   winquery listrows <class|-> <title|-> its list view's row count, selected
+//                                         count, first visible and focused row
 //   winquery dpichanged <class|-> <title|-> <dpi> <l> <t> <r> <b>
 //                                         WM_DPICHANGED with that suggested rectangle
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <cstdio>
@@ -218,15 +221,21 @@ BOOL CALLBACK FindChildOfClass(HWND w, LPARAM param) {
     return FALSE;
 }
 
-// Asks the first descendant of that class, inside its process.
-int AskChild(HWND w, const char* cls, unsigned what) {
+// The first descendant of that class; says so when there is none.
+HWND FindChild(HWND w, const char* cls) {
     ChildOfClass search{cls, nullptr};
     EnumChildWindows(w, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) {
+    if (!search.found)
         std::printf("error=no %s\n", cls);
+    return search.found;
+}
+
+// Asks the first descendant of that class, inside its process.
+int AskChild(HWND w, const char* cls, unsigned what) {
+    HWND child = FindChild(w, cls);
+    if (!child)
         return 1;
-    }
-    std::fputs(AskInside(search.found, what).c_str(), stdout);
+    std::fputs(AskInside(child, what).c_str(), stdout);
     return 0;
 }
 
@@ -406,6 +415,19 @@ int main(int argc, char** argv) {
         for (int i = 4; i < 9; ++i)
             request += std::string(argv[i]) + " ";
         std::fputs(AskInside(w, kWinqueryAskDpiChanged, request).c_str(), stdout);
+        return 0;
+    }
+    if (cmd == "listrows") {
+        // Messages without pointers: answered across processes as they are.
+        HWND list = FindChild(w, "SysListView32");
+        if (!list)
+            return 1;
+        std::printf("count=%ld\nselected=%ld\ntop=%ld\nfocused=%ld\n",
+                    static_cast<long>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)),
+                    static_cast<long>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)),
+                    static_cast<long>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0)),
+                    static_cast<long>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                   LVNI_FOCUSED)));
         return 0;
     }
     if (cmd == "post" && argc == 7) {

@@ -403,8 +403,14 @@ class OwnWine:
     def stop(self):
         env = dict(_env(), DISPLAY=self.display, WINEPREFIX=self.prefix)
         subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.xvfb.kill()
-        self.xvfb.wait(timeout=10)
+        # Asked to end, the X server removes its lock file; killed, it leaves
+        # it, and the next free display number creeps up into others' ranges.
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait(timeout=10)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 

@@ -175,6 +175,12 @@ class LifecycleScenario(VontaCase):
         # A folder in the file's place: the save is refused.
         os.remove(prog.path("info.txt"))
         os.mkdir(prog.path("info.txt"))
+        # A folder is no file: the program finds info.txt deleted by another
+        # program and says once that the list will be written again.
+        box = wait_until(lambda: message_box("Vonta"), what="the notice of the deleted file")
+        self.assertIn("info.txt 已被其他程序删除。", "\n".join(box_texts("Vonta")))
+        box.key("Return")
+        wait_until(lambda: not message_box("Vonta"), what="the notice to close")
         self.open_window_menu()
         self.main.key("Up")
         self.main.key("Return")
@@ -189,13 +195,7 @@ class LifecycleScenario(VontaCase):
         self.assertTrue(prog.running())
         self.assertEqual(len(find_windows(TITLE_ZH)), 1)
 
-        # The folder gone, the program finds info.txt deleted by another
-        # program and says once that the list will be written again.
         os.rmdir(prog.path("info.txt"))
-        box = wait_until(lambda: message_box("Vonta"), what="the notice of the deleted file")
-        self.assertIn("info.txt 已被其他程序删除。", "\n".join(box_texts("Vonta")))
-        box.key("Return")
-        wait_until(lambda: not message_box("Vonta"), what="the notice to close")
         self.assertEqual(self.quit_from_menu(), 0)
         self.assertEqual(self.info_bytes(prog), b"".join(e + b"\r\n" for e in ENTRIES[1:]))
 

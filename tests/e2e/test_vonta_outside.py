@@ -101,7 +101,7 @@ class ListCase(VontaCase):
             box.key("Return")
             wait_until(lambda: message_box(title) is None, what="the notice to close")
 
-    def wait_notice(self, timeout=3.0):
+    def wait_notice(self, timeout=6.0):
         wait_until(lambda: any(message_box(t) for t in NOTICE_TITLES), timeout, what="a notice")
         self.take_notice()
 

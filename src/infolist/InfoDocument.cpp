@@ -204,9 +204,6 @@ InfoChange InfoDocument::Load() {
         base_ = list_;
         saved_.reset();
         identity_.reset();
-        // A file that was not there (and could not be made) is known to be
-        // missing: finding it missing later is no deletion by another program.
-        missing_ = !identity;
         throw;
     }
     InfoChange change = takeIn();

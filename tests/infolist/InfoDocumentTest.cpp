@@ -341,10 +341,10 @@ TEST_F(InfoDocumentTest, AFileThatCouldNotBeMadeAtLoadIsNoDeletionLater) {
     files.createFailure = 5;
     EXPECT_THROW(document.Load(), EInOutError);
     EXPECT_EQ(document.CheckFile().kind, OutsideChange::None);
-    // Once it is there, it is taken in as any file written by another program.
+    // A list that never read the file takes nothing from it on its own.
     files.files[kInfoPath] = FileOf({"theirs"});
-    EXPECT_EQ(document.CheckFile().kind, OutsideChange::Reloaded);
-    EXPECT_EQ(Shown(), (Entries{"theirs"}));
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::None);
+    EXPECT_EQ(Shown(), Entries{});
 }
 
 TEST_F(InfoDocumentTest, AFileThatCannotBeReadNowIsNeitherTakenAsEmptyNorWrittenOver) {

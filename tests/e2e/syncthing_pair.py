@@ -18,7 +18,7 @@ import urllib.error
 import urllib.request
 import uuid
 
-from vonta_e2e import wait_until
+from vonta_e2e import end_process, wait_until
 
 # Only the list travels; the program and its help stay on their PC.
 IGNORE_ALL_BUT_LIST = "!/info.txt\n*\n"
@@ -90,12 +90,7 @@ class Device:
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(timeout=10)
+            end_process(self.proc)
         if self.proc:
             self.log.close()
 

@@ -33,6 +33,16 @@ def xdotool(*args, timeout=20, check=True):
     return run(["xdotool", *map(str, args)], timeout=timeout, check=check).stdout.strip()
 
 
+def end_process(proc, timeout=10):
+    """Asks a process to end, and kills it if it does not in time."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait(timeout=timeout)
+
+
 def wait_until(predicate, timeout=10.0, interval=0.1, what="condition"):
     end = time.monotonic() + timeout
     while True:
@@ -405,12 +415,7 @@ class OwnWine:
         subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Asked to end, the X server removes its lock file; killed, it leaves
         # it, and the next free display number creeps up into others' ranges.
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
-            self.xvfb.wait(timeout=10)
+        end_process(self.xvfb)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 

@@ -78,7 +78,13 @@ void TfrmMain::ShowDocumentNotice(const std::string& notice) {
     FDocumentBusy = true;
     const std::wstring text = Utf8ToWide(notice);
     const std::wstring caption = Utf8ToWide(FApp.Title());
+    // The box comes unasked, in the middle of work: the keys go back to where
+    // they went before it (the window itself would take them, and Ctrl+S then
+    // does nothing).
+    const HWND focus = GetFocus();
     MessageBoxW(form.Handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+    if (focus && IsWindow(focus) && GetForegroundWindow() == form.Handle())
+        SetFocus(focus);
     FDocumentBusy = false;
 }
 

@@ -9,54 +9,35 @@ along the top and its inner side sizes it in scaled steps. Geometry is read
 from the real windows, pixels from the screen, values from the stored record."""
 
 import os
-import shutil
-import subprocess
 import time
 import unittest
 
 from test_vonta_layout import FACE, HIGHLIGHT, RES, SHADOW, keep_for_docs
 from test_vonta_moving import FIRST_RUN, decode, encode
-from vonta_e2e import (Pixels, Window, art_over, build_path, children, drag, first_difference, fonts,
-                       free_display, menu_picture_shown, move_to, open_menu_items, reg_add_binary, reg_delete,
-                       reg_query_binary, screenshot, sys_colors, text_extents, wait_until, wait_window, window_info,
-                       winquery)
+from vonta_e2e import (OwnWine, Pixels, Window, art_over, build_path, children, drag, first_difference, fonts,
+                       menu_picture_shown, move_to, open_menu_items, reg_add_binary, reg_delete, reg_query_binary,
+                       screenshot, sys_colors, text_extents, wait_until, wait_window, window_info, winquery)
 from vonta_shell import ABOUT_CLASS, MAIN_CLASS, SETTINGS_KEY, VontaCase, click_menu_item, main_info
 
 LEFT, FLOAT = 0, 5
 ART_SETS = {120: 125, 144: 150, 192: 200}  # DPI: the art set drawn for it (percent)
 
 
-class ScaledDisplay:
-    """A prefix copied from the booted template with the display scale set,
-    a wineserver for it and an X screen of 1024 x 768 logical pixels. While
-    it runs, DISPLAY and WINEPREFIX name it, so every helper drives it."""
+class ScaledDisplay(OwnWine):
+    """A Wine of its own with the display scale set and an X screen of
+    1024 x 768 logical pixels. While it runs, DISPLAY and WINEPREFIX name it."""
 
     def __init__(self, dpi):
+        super().__init__(f"{dpi}dpi", scale(1024, dpi), scale(768, dpi))
         self.dpi = dpi
-        self.width, self.height = scale(1024, dpi), scale(768, dpi)
 
     def start(self):
-        self.saved = {k: os.environ.get(k) for k in ("DISPLAY", "WINEPREFIX")}
-        state = os.path.dirname(os.environ["WINEPREFIX"])
-        self.prefix = os.path.join(state, f"wineprefix-{self.dpi}dpi")
-        shutil.rmtree(self.prefix, ignore_errors=True)
-        subprocess.run(["cp", "-a", os.path.join(state, "wine-template"), self.prefix], check=True)
-        self.set_log_pixels(os.path.join(self.prefix, "user.reg"))
-        self.display = free_display()
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
-                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        os.environ.update(DISPLAY=self.display, WINEPREFIX=self.prefix)
-        wait_until(lambda: subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL).returncode == 0,
-                   what="the X server")
-        subprocess.run(["wineserver", "-p"], check=True)
-        # Background services must not inherit the test's output pipes.
-        subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        super().start()
+        self.__enter__()
 
-    def set_log_pixels(self, path):
+    def prepare(self, prefix):
         # Written before the server starts: Wine reads it at its start.
+        path = os.path.join(prefix, "user.reg")
         with open(path, encoding="utf-8", errors="surrogateescape") as f:
             lines = f.read().split("\n")
         at = next(i for i, line in enumerate(lines) if line.startswith("[Control Panel\\\\Desktop]"))
@@ -65,17 +46,8 @@ class ScaledDisplay:
             f.write("\n".join(lines))
 
     def stop(self):
-        subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Ended, not killed: the server then removes its lock, and the
-        # display number is free again.
-        self.xvfb.terminate()
-        self.xvfb.wait(timeout=10)
-        for k, v in self.saved.items():
-            if v is None:
-                os.environ.pop(k, None)
-            else:
-                os.environ[k] = v
-        shutil.rmtree(self.prefix, ignore_errors=True)
+        self.__exit__()
+        super().stop()
 
 
 def scale(value, dpi):

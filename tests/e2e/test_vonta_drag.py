@@ -64,11 +64,15 @@ class DragScenario(VontaCase):
         self.release(shift)
 
     def assertSavedUnchanged(self):
-        """Ctrl+S writes the list as it came: the file is removed first, so
-        only the save can bring it back."""
-        os.remove(self.vonta.path("info.txt"))
+        """Ctrl+S writes the list as it came: a save puts a new file in the
+        list's place, so only the save can change the file's identity. (The
+        file is not removed for this: the program notices a file deleted by
+        another program and says so.)"""
+        path = self.vonta.path("info.txt")
+        before = os.stat(path)
         self.main.key("ctrl+s")
-        wait_until(lambda: os.path.exists(self.vonta.path("info.txt")), what="info.txt after Ctrl+S")
+        wait_until(lambda: (lambda now: (now.st_ino, now.st_mtime_ns) != (before.st_ino, before.st_mtime_ns))(
+            os.stat(path)), what="info.txt after Ctrl+S")
         time.sleep(0.2)
         self.assertEqual(self.info_bytes(), INFO)
 

@@ -10,6 +10,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -67,6 +68,16 @@ def run(args, timeout=30, check=True, **kw):
 
 def xdotool(*args, timeout=20, check=True):
     return run(["xdotool", *map(str, args)], timeout=timeout, check=check).stdout.strip()
+
+
+def end_process(proc, timeout=10):
+    """Asks a process to end, and kills it if it does not in time."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait(timeout=timeout)
 
 
 def wait_until(predicate, timeout=10.0, interval=0.1, what="condition"):
@@ -353,6 +364,20 @@ def header_columns(cls="-", title="-"):
     return [v.split("|", 1)[1] for k, v in winquery("header", cls, title) if k == "column"]
 
 
+def list_rows(cls="-", title="-"):
+    """The window's list as its process holds it, read without touching the
+    window (no activation, no key): {"count", "top", "rows": [(text, state)]}
+    with state "s" for selected and "f" for focused."""
+    out = {"rows": []}
+    for k, v in winquery("items", cls, title):
+        if k in ("count", "top"):
+            out[k] = int(v)
+        elif k == "item":
+            _, state, text = v.split("|", 2)
+            out["rows"].append((text, state))
+    return out
+
+
 def tips(cls="-", title="-"):
     """Hints of the tooltip controls of the window's thread: {window handle: text}."""
     out = {}
@@ -404,6 +429,63 @@ def sys_colors(*indexes):
             i, rgb = v.split("|")
             out[int(i)] = tuple(int(n) for n in rgb.split(","))
     return out
+
+
+class OwnWine:
+    """A Wine of its own beside the run's: a prefix copied from the booted
+    template, its own wineserver and its own X screen, as another PC. Inside
+    `with`, DISPLAY and WINEPREFIX name it, so every helper drives it."""
+
+    choosing_display = threading.Lock()
+
+    def __init__(self, name, width=1024, height=768):
+        self.name, self.width, self.height = name, width, height
+        self.entered = []
+
+    def prepare(self, prefix):
+        """Changes to the prefix that Wine must find when its server starts."""
+
+    def start(self):
+        state = os.path.dirname(os.environ["WINEPREFIX"])
+        self.prefix = os.path.join(state, f"wineprefix-{self.name}")
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        subprocess.run(["cp", "-a", os.path.join(state, "wine-template"), self.prefix], check=True)
+        self.prepare(self.prefix)
+        # Several may start at once (in threads): one display number each.
+        with OwnWine.choosing_display:
+            self.display = free_display()
+            self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0",
+                                          f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = dict(_env(), DISPLAY=self.display, WINEPREFIX=self.prefix)
+            wait_until(lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL).returncode == 0,
+                       what="the X server")
+        subprocess.run(["wineserver", "-p"], env=env, check=True)
+        # Background services must not inherit the test's output pipes.
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self
+
+    def __enter__(self):
+        self.entered.append({k: os.environ.get(k) for k in ("DISPLAY", "WINEPREFIX")})
+        os.environ.update(DISPLAY=self.display, WINEPREFIX=self.prefix)
+        return self
+
+    def __exit__(self, *exc):
+        for k, v in self.entered.pop().items():
+            if v is None:
+                os.environ.pop(k, None)
+            else:
+                os.environ[k] = v
+
+    def stop(self):
+        env = dict(_env(), DISPLAY=self.display, WINEPREFIX=self.prefix)
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Asked to end, the X server removes its lock file; killed, it leaves
+        # it, and the next free display number creeps up into others' ranges.
+        end_process(self.xvfb)
+        shutil.rmtree(self.prefix, ignore_errors=True)
 
 
 class Pixels:

@@ -336,6 +336,17 @@ TEST_F(InfoDocumentTest, ADeletedFileIsWrittenAgainByTheNextSave) {
     EXPECT_FALSE(document.NeedsWriting());
 }
 
+TEST_F(InfoDocumentTest, AFileThatCouldNotBeMadeAtLoadIsNoDeletionLater) {
+    // No info.txt, and a folder that takes no new file: the load fails.
+    files.createFailure = 5;
+    EXPECT_THROW(document.Load(), EInOutError);
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::None);
+    // A list that never read the file takes nothing from it on its own.
+    files.files[kInfoPath] = FileOf({"theirs"});
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::None);
+    EXPECT_EQ(Shown(), Entries{});
+}
+
 TEST_F(InfoDocumentTest, AFileThatCannotBeReadNowIsNeitherTakenAsEmptyNorWrittenOver) {
     LoadWith({"a", "b"});
     document.SetText(0, "typed");

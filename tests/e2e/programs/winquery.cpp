@@ -6,6 +6,7 @@
 //   winquery children <class|-> <title|-> its child windows (class, rect, text)
 //   winquery menus                        items of every open popup menu
 //   winquery header <class|-> <title|->   the column captions of its list's header
+//   winquery items <class|-> <title|->    its list's rows: count, top row, selection, texts
 //   winquery tips <class|-> <title|->     the hints of its thread's tooltip controls
 //                                         (and whether each tooltip window shows, where)
 //   winquery fonts <class|-> <title|->    the font of the window and of each child
@@ -216,18 +217,35 @@ BOOL CALLBACK CollectTips(HWND w, LPARAM param) {
     return TRUE;
 }
 
-BOOL CALLBACK FindListView(HWND w, LPARAM found) {
-    if (ClassOf(w) != "SysListView32")
+struct ChildOfClass {
+    const char* cls;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildOfClass(HWND w, LPARAM param) {
+    auto* search = reinterpret_cast<ChildOfClass*>(param);
+    if (ClassOf(w) != search->cls)
         return TRUE;
-    *reinterpret_cast<HWND*>(found) = w;
+    search->found = w;
     return FALSE;
 }
 
-BOOL CALLBACK FindHeader(HWND w, LPARAM found) {
-    if (ClassOf(w) != "SysHeader32")
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = w;
-    return FALSE;
+// The first descendant of that class; says so when there is none.
+HWND FindChild(HWND w, const char* cls) {
+    ChildOfClass search{cls, nullptr};
+    EnumChildWindows(w, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        std::printf("error=no %s\n", cls);
+    return search.found;
+}
+
+// Asks the first descendant of that class, inside its process.
+int AskChild(HWND w, const char* cls, unsigned what) {
+    HWND child = FindChild(w, cls);
+    if (!child)
+        return 1;
+    std::fputs(AskInside(child, what).c_str(), stdout);
+    return 0;
 }
 
 int Clipboard() {
@@ -333,7 +351,7 @@ BOOL CALLBACK PrintAccName(HWND w, LPARAM) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: winquery window|children|header|tips|fonts|sysmenu|menus|"
+    std::fprintf(stderr, "usage: winquery window|children|header|items|tips|fonts|sysmenu|menus|"
                          "clipboard|clearclipboard|setclipboard|syscolor|post|dpichanged ...\n");
     return 2;
 }
@@ -376,16 +394,10 @@ int main(int argc, char** argv) {
         EnumChildWindows(w, PrintChild, 0);
         return 0;
     }
-    if (cmd == "header") {
-        HWND header = nullptr;
-        EnumChildWindows(w, FindHeader, reinterpret_cast<LPARAM>(&header));
-        if (!header) {
-            std::printf("error=no header\n");
-            return 1;
-        }
-        std::fputs(AskInside(header, kWinqueryAskHeader).c_str(), stdout);
-        return 0;
-    }
+    if (cmd == "header")
+        return AskChild(w, "SysHeader32", kWinqueryAskHeader);
+    if (cmd == "items")
+        return AskChild(w, "SysListView32", kWinqueryAskItems);
     if (cmd == "tips") {
         ThreadTips tips{GetWindowThreadProcessId(w, nullptr), {}};
         EnumWindows(CollectTips, reinterpret_cast<LPARAM>(&tips));
@@ -416,12 +428,9 @@ int main(int argc, char** argv) {
     }
     if (cmd == "listrows") {
         // Messages without pointers: answered across processes as they are.
-        HWND list = nullptr;
-        EnumChildWindows(w, FindListView, reinterpret_cast<LPARAM>(&list));
-        if (!list) {
-            std::printf("error=no list view\n");
+        HWND list = FindChild(w, "SysListView32");
+        if (!list)
             return 1;
-        }
         std::printf("count=%ld\nselected=%ld\ntop=%ld\nfocused=%ld\n",
                     static_cast<long>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)),
                     static_cast<long>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)),

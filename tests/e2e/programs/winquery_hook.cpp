@@ -64,6 +64,33 @@ std::string HeaderLines(HWND header) {
     return out;
 }
 
+// The rows of a list view, read in its process (a list that asks its owner
+// for the texts answers only there). As many rows as the block carries; the
+// count says how many there are.
+std::string ItemLines(HWND list) {
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    std::string out = "count=" + std::to_string(count) +
+                      "\ntop=" + std::to_string(SendMessageW(list, LVM_GETTOPINDEX, 0, 0)) + "\n";
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[512] = {};
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.pszText = text;
+        item.cchTextMax = 511;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+        const auto state = static_cast<UINT>(SendMessageW(
+            list, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED | LVIS_FOCUSED));
+        std::string line = "item=" + std::to_string(i) + "|" +
+                           ((state & LVIS_SELECTED) ? "s" : "") +
+                           ((state & LVIS_FOCUSED) ? "f" : "") + "|" + Utf8(text) + "\n";
+        if (out.size() + line.size() >= kWinqueryBlockSize - 1)
+            break;
+        out += line;
+    }
+    return out;
+}
+
 // The tools of a tooltip control: the window each belongs to, and its text.
 std::string TipLines(HWND tips) {
     std::string out;
@@ -177,6 +204,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
                 break;
             case kWinqueryAskTips:
                 Answer(TipLines(msg->hwnd));
+                break;
+            case kWinqueryAskItems:
+                Answer(ItemLines(msg->hwnd));
                 break;
             case kWinqueryAskFonts:
                 Answer(FontLines(msg->hwnd));

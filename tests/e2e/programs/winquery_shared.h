@@ -13,3 +13,6 @@ inline constexpr unsigned kWinqueryAskFonts = 4;
 // The block carries "dpi left top right bottom" in; the window then gets
 // WM_DPICHANGED from its own thread, as when it reaches a monitor of that scale.
 inline constexpr unsigned kWinqueryAskDpiChanged = 5;
+// The list view's rows as its own process sees them: count, top row, each
+// row's state and text.
+inline constexpr unsigned kWinqueryAskItems = 6;

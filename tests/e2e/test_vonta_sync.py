@@ -1,0 +1,180 @@
+"""One list on two PCs: two Vonta instances, each in a Wine of its own (its
+prefix, wineserver and X screen) and a folder of its own, whose info.txt two
+Syncthing devices on loopback keep in step. An entry saved on one side shows
+in the other side's list without a key, and that side's own edit then saves
+both; an unsaved edit on one side and a saved edit on the other end with both
+files holding both; one entry changed on both sides ends in both versions on
+both (the unsaved side's first, with a notice). Syncthing makes no conflict
+copy, and nothing but the list reaches the other side: the folders share
+everything but the program and its help, so a temporary file left behind
+would travel."""
+
+import contextlib
+import os
+import shutil
+import tempfile
+import threading
+import time
+
+from syncthing_pair import WATCHER_DELAY, SyncthingPair, conflict_copies, read, stray_files, wait_for_bytes
+from test_vonta_outside import A, B, C, ListCase, file_of
+from vonta_app import record
+from vonta_e2e import OwnWine, screenshot
+
+PROGRAM_FILES = ["Vonta.exe", "Vonta.html"]
+SHARE_ALL_BUT_THE_PROGRAM = "".join(f"/{name}\n" for name in PROGRAM_FILES)
+
+
+class Pc:
+    """One side: its Wine, its folder, its Vonta and where its list's rows lie."""
+
+    def __init__(self, name):
+        self.name = name
+        self.wine = OwnWine(f"sync-{name}")
+        self.folder = self.prog = self.main = self.rows = None
+
+
+class SyncScenario(ListCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pair = SyncthingPair()
+        cls.a, cls.b = Pc("a"), Pc("b")
+        started, failures = time.monotonic(), []
+
+        def start(thing):
+            try:
+                thing.start()
+            except BaseException as e:  # reported below, in the test's thread
+                failures.append(e)
+        threads = [threading.Thread(target=start, args=(t,)) for t in (cls.pair, cls.a.wine, cls.b.wine)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        if failures:
+            cls.tearDownClass()
+            raise failures[0]
+        print(f"\ntwo Wines and the Syncthing pair started in {time.monotonic() - started:.1f} s")
+
+    @classmethod
+    def tearDownClass(cls):
+        for pc in (cls.a, cls.b):
+            if hasattr(pc.wine, "xvfb"):
+                pc.wine.stop()
+        cls.pair.stop()
+
+    def setUp(self):
+        super().setUp()
+        for pc in (self.a, self.b):
+            pc.folder = tempfile.mkdtemp(prefix=f"vonta-sync-{pc.name}-")
+            self.addCleanup(shutil.rmtree, pc.folder, ignore_errors=True)
+        with open(os.path.join(self.a.folder, "info.txt"), "wb") as f:
+            f.write(file_of(A, B, C))
+        self.folder_id = self.pair.share(self.a.folder, self.b.folder, ignore=SHARE_ALL_BUT_THE_PROGRAM)
+        self.addCleanup(self.pair.unshare, self.folder_id)
+        # The two windows stand apart, as on two screens side by side.
+        for pc, rect in ((self.a, (40, 100, 340, 500)), (self.b, (560, 100, 860, 500))):
+            with self.at(pc):
+                pc.prog = self.start_vonta(folder=pc.folder, settings=record(float_rect=rect))
+                pc.main = self.main
+
+    def tearDown(self):
+        super().tearDown()
+        # A write at the close travels too: it must be seen before the counts.
+        time.sleep(WATCHER_DELAY)
+        self.pair.wait_in_sync(self.folder_id)
+        self.assertEqual(conflict_copies(self.a.folder, self.b.folder), [])
+        for pc in (self.a, self.b):
+            self.assertEqual(stray_files(pc.folder, ["info.txt"] + PROGRAM_FILES), [], f"left in {pc.name}")
+        self.assertEqual(self.pair.carried(self.folder_id), ["info.txt"], "nothing but the list travels")
+
+    @contextlib.contextmanager
+    def at(self, pc):
+        """Drives this side: its display, its prefix, its Vonta."""
+        with pc.wine:
+            self.vonta, self.main = pc.prog, pc.main
+            if pc.rows:
+                self._rows = pc.rows
+            else:
+                self.__dict__.pop("_rows", None)
+            try:
+                yield pc
+            finally:
+                pc.rows = self.__dict__.get("_rows")
+
+    def file_of_pc(self, pc):
+        return read(os.path.join(pc.folder, "info.txt"))
+
+    def arrives(self, pc, *entries):
+        """Waits until the side's file holds the entries; the seconds it took."""
+        return wait_for_bytes(os.path.join(pc.folder, "info.txt"), file_of(*entries))
+
+    def test_a_saved_change_shows_on_the_other_side_whose_own_edit_then_saves_both(self):
+        a, b = self.a, self.b
+        with self.at(a):
+            self.edit(1, b"bravo-home")
+            self.save(A, b"bravo-home", C)
+        carried = self.arrives(b, A, b"bravo-home", C)
+        with b.wine:
+            # No key, no click: only the change notice brings it in.
+            shown = self.wait_shown(A, b"bravo-home", C, what="the other side's list after the sync")
+        print(f"\nsaved on A: in B's file after {carried:.2f} s, in B's list {shown:.2f} s later")
+        with self.at(b):
+            self.edit(2, b"charlie-work")
+            self.save(A, b"bravo-home", b"charlie-work")
+        self.arrives(a, A, b"bravo-home", b"charlie-work")
+        with a.wine:
+            self.wait_shown(A, b"bravo-home", b"charlie-work", what="the first side's list after the sync")
+        for pc in (a, b):
+            with self.at(pc):
+                self.take_notice()
+                self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.notices, [])
+        for pc in (a, b):
+            self.assertEqual(self.file_of_pc(pc), file_of(A, b"bravo-home", b"charlie-work"), pc.name)
+
+    def test_an_unsaved_edit_and_a_saved_edit_on_the_other_side_end_in_both_files(self):
+        a, b = self.a, self.b
+        with self.at(a):
+            self.edit(0, b"alpha-home")
+        with self.at(b):
+            self.edit(2, b"charlie-work")
+            self.save(A, B, b"charlie-work")
+        self.arrives(a, A, B, b"charlie-work")
+        with a.wine:
+            self.wait_shown(b"alpha-home", B, b"charlie-work", what="the unsaved list merged with the sync")
+            screenshot("sync-merged")
+        with self.at(a):
+            self.take_notice()
+            self.assertEqual(self.quit_from_menu(), 0)
+        both = (b"alpha-home", B, b"charlie-work")
+        self.assertEqual(self.file_of_pc(a), file_of(*both))
+        self.arrives(b, *both)
+        with self.at(b):
+            self.wait_shown(*both, what="the saved side's list after the sync")
+            self.take_notice()
+            self.assertEqual(self.quit_from_menu(), 0)
+        self.assertEqual(self.notices, [])
+        self.assertEqual(self.file_of_pc(b), file_of(*both))
+
+    def test_one_entry_changed_on_both_sides_ends_in_both_versions_on_both(self):
+        a, b = self.a, self.b
+        with self.at(b):
+            self.edit(1, b"bravo-work")
+        with self.at(a):
+            self.edit(1, b"bravo-home")
+            self.save(A, b"bravo-home", C)
+        self.arrives(b, A, b"bravo-home", C)
+        with self.at(b):
+            # The list's own version first, and a notice says so.
+            self.wait_shown(A, b"bravo-work", b"bravo-home", C, what="both versions in the unsaved list")
+            self.wait_notice()
+            self.save(A, b"bravo-work", b"bravo-home", C)
+        self.arrives(a, A, b"bravo-work", b"bravo-home", C)
+        with a.wine:
+            self.wait_shown(A, b"bravo-work", b"bravo-home", C, what="the first side's list after the sync")
+        self.assertEqual(len(self.notices), 1, self.notices)
+        for pc in (a, b):
+            with self.at(pc):
+                self.assertEqual(self.quit_from_menu(), 0)
+            self.assertEqual(self.file_of_pc(pc), file_of(A, b"bravo-work", b"bravo-home", C), pc.name)

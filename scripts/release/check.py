@@ -111,10 +111,12 @@ def check(path):
     readme = files.get("README.txt", b"")
     if b"\r\n" not in readme or b"\n" in readme.replace(b"\r\n", b""):
         faults.append("README.txt's lines do not end in CR LF")
-    # The help names only files a user has: those of the zip and the list.
+    # The help names only files a user has: those of the zip, the list and
+    # the copy of it that a session's end keeps.
     named = set(re.findall(r"<code>([\w.-]+\.[a-z]{2,4})</code>", files.get("Vonta.html", b"").decode("utf-8")))
-    if named - set(FILES) - {"info.txt"}:
-        faults.append(f"Vonta.html names {sorted(named - set(FILES) - {'info.txt'})}, which no user has")
+    written = {"info.txt", "info.bak.txt"}
+    if named - set(FILES) - written:
+        faults.append(f"Vonta.html names {sorted(named - set(FILES) - written)}, which no user has")
     for name in ("Vonta.html", "LICENSE.txt"):
         if len(files.get(name, b"")) < 500:
             faults.append(f"{name} is missing or short")

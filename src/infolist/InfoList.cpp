@@ -137,6 +137,28 @@ void InfoList::Delete(std::span<const std::size_t> ascendingPositions) {
     ++revision_;
 }
 
+void InfoList::InsertAll(std::size_t position, const InfoList& entries) {
+    CheckPosition(position, ends_.size() + 1);
+    if (entries.Empty())
+        return;
+    if (&entries == this) {
+        const InfoList copy(entries);
+        InsertAll(position, copy);
+        return;
+    }
+    const std::size_t begin = Begin(position);
+    const std::size_t added = entries.Bytes();
+    // Both grow first, so a failure leaves the list as it was.
+    ends_.reserve(ends_.size() + entries.Count());
+    bytes_.insert(begin, entries.bytes_.data(), added);
+    ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(position), entries.ends_.begin(),
+                 entries.ends_.end());
+    for (std::size_t i = position; i < position + entries.Count(); ++i)
+        ends_[i] += begin;
+    ShiftEnds(position + entries.Count(), added);
+    ++revision_;
+}
+
 std::vector<std::string> InfoList::Entries() const {
     std::vector<std::string> entries;
     entries.reserve(ends_.size());

@@ -1,5 +1,7 @@
 #include "InfoListCommands.h"
 
+#include "InfoListFill.h"
+
 namespace {
 
 void CopyEntry(const InfoList& list, std::size_t position, IClipboard& clipboard) {
@@ -63,7 +65,12 @@ std::optional<InfoMenuItem> InfoMenuItemForKey(unsigned virtualKey, bool ctrl) n
 }
 
 void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard) {
-    if (view.SelectionCount() != 1) {
+    const std::size_t count = view.SelectionCount();
+    if (count == 0) {
+        return;
+    }
+    if (count > 1) {
+        clipboard.SetAnsiText(EntriesText(list, view.SelectedPositions()));
         return;
     }
     if (const auto position = view.FirstSelected()) {

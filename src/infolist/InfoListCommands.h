@@ -70,7 +70,8 @@ InfoMenuEnabling PMInfoPopup(const IInfoListView& view);
 // PMInfoPopup first and do nothing when the item is disabled.
 std::optional<InfoMenuItem> InfoMenuItemForKey(unsigned virtualKey, bool ctrl) noexcept;
 
-// Copies the selected entry, only when exactly one is selected.
+// Copies the selected entry; several selected, all of them in list order,
+// one per line with CR LF between them.
 void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard);
 
 // Copies the first selected entry, however many are selected.

@@ -67,3 +67,11 @@ std::optional<std::size_t> FindTypedEntry(const InfoList& list, std::string_view
         return std::nullopt;
     return FindEntryStartingWith(list, typed.substr(0, 1), start + 1, wrap, folding);
 }
+
+std::optional<std::size_t> AnswerListFind(const InfoList& list, const ListFindRequest& request,
+                                          const AnsiCaseFolding& folding) {
+    if (request.partial)
+        return FindTypedEntry(list, request.typed, request.start, request.wrap, folding);
+    return FindEntryStartingWith(list, request.typed, request.start, request.wrap, folding,
+                                 FindMatch::WholeEntry);
+}

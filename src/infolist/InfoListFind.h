@@ -40,3 +40,18 @@ std::optional<std::size_t> FindEntryStartingWith(const InfoList& list, std::stri
 std::optional<std::size_t> FindTypedEntry(const InfoList& list, std::string_view typed,
                                           std::size_t start, bool wrap,
                                           const AnsiCaseFolding& folding);
+
+// A search the list view's own type-ahead asks for: the typed text from the
+// start of the search (the focused entry, or the one after it for a first
+// letter), with or without wrapping, the text as a prefix or whole.
+struct ListFindRequest {
+    std::string_view typed;
+    std::size_t start = 0;
+    bool wrap = false;
+    bool partial = true;
+};
+
+// The answer to the list view: a prefix search with the repeated-letter
+// step of FindTypedEntry, a whole-entry search as FindEntryStartingWith.
+std::optional<std::size_t> AnswerListFind(const InfoList& list, const ListFindRequest& request,
+                                          const AnsiCaseFolding& folding);

@@ -85,4 +85,29 @@ TEST(InfoListFind, RepeatingALetterStepsThroughTheEntriesThatBeginWithIt) {
     }
 }
 
+TEST(InfoListFind, TheListViewsTypeAheadStepsThroughEntriesOnTheSameLetter) {
+    // The requests as the list view's type-ahead sends them while "c" is
+    // typed again and again: the text typed so far, from the entry after
+    // the focused one for the first letter and from the focused one after
+    // that, wrapping; the focus moves to each answer.
+    const InfoList list({"cab", "bee", "Cod", "ccc", "cup", "dog"});
+    const AnsiCaseFolding ascii = AnsiCaseFolding::Ascii();
+    std::size_t focused = 5;
+    std::string typed;
+    std::vector<std::size_t> visited;
+    for (int key = 0; key < 6; ++key) {
+        typed += 'c';
+        const std::size_t start = typed.size() == 1 ? focused + 1 : focused;
+        const auto found = AnswerListFind(list, {typed, start, true, true}, ascii);
+        ASSERT_TRUE(found);
+        focused = *found;
+        visited.push_back(focused);
+    }
+    // "cc" and "ccc" find the entry that begins with them; then each "c" steps on.
+    EXPECT_EQ(visited, (std::vector<std::size_t>{0, 3, 3, 4, 0, 2}));
+    // A whole-entry request is no type-ahead: no stepping.
+    EXPECT_EQ(AnswerListFind(list, {"cccc", 0, true, false}, ascii), std::nullopt);
+    EXPECT_EQ(AnswerListFind(list, {"COD", 0, true, false}, ascii), 2u);
+}
+
 } // namespace

@@ -1,0 +1,209 @@
+#include "InfoListFill.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+CodePageLayout SingleByte() {
+    return {};
+}
+
+// Code page 936: GBK lead bytes 0x81-0xFE. "中" is d6 d0.
+CodePageLayout Gbk() {
+    CodePageLayout layout;
+    for (int b = 0x81; b <= 0xFE; ++b)
+        layout.leadByte[static_cast<std::size_t>(b)] = true;
+    return layout;
+}
+
+CodePageLayout Utf8() {
+    CodePageLayout layout;
+    layout.utf8 = true;
+    return layout;
+}
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+TEST(InfoListFill, SplitsLinesAtEveryKindOfLineEnd) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Entries entries;
+        std::size_t emptySkipped = 0;
+        std::size_t controlsDropped = 0;
+    } cases[] = {
+        // clang-format off
+        {"one line, no end", "alpha", {"alpha"}},
+        {"CR LF", "alpha\r\nbravo\r\n", {"alpha", "bravo"}},
+        {"LF", "alpha\nbravo", {"alpha", "bravo"}},
+        {"lone CR", "alpha\rbravo\r", {"alpha", "bravo"}},
+        {"LF CR is two ends", "alpha\n\rbravo", {"alpha", "bravo"}, 1},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a final end adds nothing", "a\r\n", {"a"}},
+        {"empty lines are skipped", "\r\na\r\n\r\n\nb\r\n\r\n", {"a", "b"}, 4},
+        {"only line ends", "\r\n\n", {}, 2},
+        {"nothing", "", {}},
+        {"spaces are kept", " \r\n\tx ", {" ", "\tx "}},
+        {"NUL and 1A go", std::string("a\0b\x1A", 4) + "\r\nc", {"ab", "c"}, 0, 2},
+        {"a line of controls is empty", std::string("\x1A\r\nc"), {"c"}, 1, 1},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextEntries got = SplitIntoEntries(c.text, SingleByte());
+        EXPECT_EQ(got.entries.Entries(), c.entries);
+        EXPECT_EQ(got.emptySkipped, c.emptySkipped);
+        EXPECT_EQ(got.controlsDropped, c.controlsDropped);
+        EXPECT_EQ(got.cut, 0u);
+    }
+}
+
+TEST(InfoListFill, CutsLongLinesAtTheirLastWholeCharacter) {
+    const std::string han = "\xd6\xd0";      // 中 in code page 936
+    const std::string euro = "\xe2\x82\xac"; // € in UTF-8
+    struct Case {
+        const char* name;
+        std::string line;
+        CodePageLayout layout;
+        std::size_t kept; // bytes
+    } cases[] = {
+        // clang-format off
+        {"255 bytes stay", std::string(255, 'x'), SingleByte(), 255},
+        {"256 bytes lose one", std::string(256, 'x'), SingleByte(), 255},
+        {"single-byte high bytes are whole", std::string(300, '\xd6'), SingleByte(), 255},
+        {"double-byte ending on 255", "a" + Repeat(han, 127) + "b", Gbk(), 255},
+        {"double-byte across 255", "ab" + Repeat(han, 127), Gbk(), 254},
+        {"double-byte, even", Repeat(han, 200), Gbk(), 254},
+        {"UTF-8 across 255", Repeat(euro, 100), Utf8(), 255},
+        {"UTF-8 one short", "a" + Repeat(euro, 100), Utf8(), 253},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WholeCharacterPrefix(c.line, kMaxEntryBytes, c.layout), c.kept);
+        const TextEntries got = SplitIntoEntries("first\r\n" + c.line + "\r\nlast", c.layout);
+        ASSERT_EQ(got.entries.Count(), 3u);
+        EXPECT_EQ(got.entries.Text(1), std::string_view(c.line).substr(0, c.kept));
+        EXPECT_EQ(got.cut, c.line.size() > kMaxEntryBytes ? 1u : 0u);
+    }
+}
+
+TEST(InfoListFill, ALeadByteBeforeALineEndDoesNotSwallowIt) {
+    // A lone lead byte is a broken character of its own: the line still ends.
+    const TextEntries got = SplitIntoEntries("a\xd6\r\nb", Gbk());
+    EXPECT_EQ(got.entries.Entries(), (Entries{"a\xd6", "b"}));
+}
+
+TEST(InfoListFill, InsertAllPutsABlockBeforeAPosition) {
+    const InfoList block({"x", "", "yy"});
+    struct Case {
+        std::size_t position;
+        Entries after;
+    } cases[] = {
+        {0, {"x", "", "yy", "a", "bb", "c"}},
+        {1, {"a", "x", "", "yy", "bb", "c"}},
+        {3, {"a", "bb", "c", "x", "", "yy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        InfoList list({"a", "bb", "c"});
+        const auto revision = list.Revision();
+        list.InsertAll(c.position, block);
+        EXPECT_EQ(list.Entries(), c.after);
+        EXPECT_NE(list.Revision(), revision);
+        std::string all;
+        for (const std::string& e : c.after)
+            all += e;
+        EXPECT_EQ(list.AllBytes(), all);
+    }
+    InfoList list({"a"});
+    EXPECT_THROW(list.InsertAll(2, block), std::out_of_range);
+    EXPECT_EQ(list.Entries(), Entries{"a"});
+    list.InsertAll(1, list);
+    EXPECT_EQ(list.Entries(), (Entries{"a", "a"}));
+}
+
+TEST(InfoListFill, MovesTheSelectedEntriesAsOneBlock) {
+    const Entries start = {"0", "1", "2", "3", "4", "5"};
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> selected;
+        bool up;
+        std::optional<std::size_t> destination;
+        Entries after;
+    } cases[] = {
+        // clang-format off
+        {"three up", {2, 3, 4}, true, 1, {"0", "2", "3", "4", "1", "5"}},
+        {"three down", {2, 3, 4}, false, 3, {"0", "1", "5", "2", "3", "4"}},
+        {"one up", {1}, true, 0, {"1", "0", "2", "3", "4", "5"}},
+        {"one down", {4}, false, 5, {"0", "1", "2", "3", "5", "4"}},
+        {"at the top", {0, 1}, true, std::nullopt, start},
+        {"at the bottom", {4, 5}, false, std::nullopt, start},
+        {"apart, up: together above the first", {2, 4}, true, 1, {"0", "2", "4", "1", "3", "5"}},
+        {"apart, down: together below the last", {1, 3}, false, 3, {"0", "2", "4", "1", "3", "5"}},
+        {"none", {}, true, std::nullopt, start},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto destination = BlockStepDestination(c.selected, start.size(), c.up);
+        EXPECT_EQ(destination, c.destination);
+        InfoList list(start);
+        if (destination)
+            MoveEntries(list, c.selected, *destination);
+        EXPECT_EQ(list.Entries(), c.after);
+    }
+}
+
+TEST(InfoListFill, DropsTheSelectedEntriesOnAGap) {
+    const Entries start = {"0", "1", "2", "3", "4"};
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> selected;
+        std::size_t gap;
+        std::optional<std::size_t> destination;
+        Entries after;
+    } cases[] = {
+        // clang-format off
+        {"to the top", {3}, 0, 0, {"3", "0", "1", "2", "4"}},
+        {"to the end", {1}, 5, 4, {"0", "2", "3", "4", "1"}},
+        {"down into the middle", {0, 1}, 3, 1, {"2", "0", "1", "3", "4"}},
+        {"onto itself", {2}, 2, std::nullopt, start},
+        {"just below itself", {2}, 3, std::nullopt, start},
+        {"inside its own block", {1, 2, 3}, 2, std::nullopt, start},
+        {"apart, onto the first", {1, 3}, 1, 1, {"0", "1", "3", "2", "4"}},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto destination = DropDestination(c.selected, c.gap);
+        EXPECT_EQ(destination, c.destination);
+        InfoList list(start);
+        if (destination)
+            MoveEntries(list, c.selected, *destination);
+        EXPECT_EQ(list.Entries(), c.after);
+    }
+}
+
+TEST(InfoListFill, SeveralEntriesCopyAsLinesThatPasteBackTheSame) {
+    const InfoList list({"alpha", "b\xd6\xd0", "charlie", "delta"});
+    const std::vector<std::size_t> selected = {0, 1, 3};
+    const std::string text = EntriesText(list, selected);
+    EXPECT_EQ(text, "alpha\r\nb\xd6\xd0\r\ndelta");
+    EXPECT_EQ(SplitIntoEntries(text, Gbk()).entries.Entries(),
+              (Entries{"alpha", "b\xd6\xd0", "delta"}));
+    const std::vector<std::size_t> one = {2};
+    EXPECT_EQ(EntriesText(list, one), "charlie");
+}
+
+} // namespace

@@ -43,6 +43,7 @@
 #include "DpiScale.h"
 
 class TfrmAbout;
+class TMainListFill;
 
 // The window's GB2312 font and the list's ANSI font, both 12 design pixels,
 // by name, at the DPI.
@@ -122,6 +123,9 @@ public:
     void ApplyLanguage();
 
 private:
+    // Paste, drop, moving and finding in the list (UfrmMainFill_win.cpp).
+    friend class TMainListFill;
+
     // IInfoListView
     std::size_t SelectionCount() const override;
     std::optional<std::size_t> FirstSelected() const override;
@@ -238,4 +242,5 @@ private:
     // Whether the list is what info.txt holds; a save asks before it
     // replaces a file the list is not.
     InfoFileGuard FFileGuard;
+    std::unique_ptr<TMainListFill> FFill;
 };

@@ -45,6 +45,7 @@ private:
     // Text from the clipboard or a drop, as entries before `position`.
     void InsertText(std::u16string_view text, std::size_t position);
     void InsertBytes(std::string_view bytes, std::size_t position);
+    void Change(const InfoPatch& patch);
     void MoveStep(bool up);
     void MoveSelected(std::size_t destination);
     void SelectBlock(std::size_t first, std::size_t count, bool showLast = false);

@@ -171,11 +171,16 @@ void TMainListFill::InsertBytes(std::string_view bytes, std::size_t position) {
     const std::size_t added = lines.entries.Count();
     if (added != 0) {
         position = std::min(position, FMain.FInfo.Count());
-        FMain.FInfo.InsertAll(position, lines.entries);
-        FMain.ListChanged(FMain.FInfo.Count());
+        Change(InsertPatch(position, std::move(lines.entries)));
         SelectBlock(position, added);
     }
     Notify(FilledNotice(FMain.LangugeIndex(), lines.cut, lines.controlsDropped));
+}
+
+// Every fill of the list is one change, as one step of the document keeps it.
+void TMainListFill::Change(const InfoPatch& patch) {
+    ApplySplices(FMain.FInfo, patch.splices, patch.inserted);
+    FMain.ListChanged(FMain.FInfo.Count());
 }
 
 void TMainListFill::Notify(std::string text) {
@@ -209,15 +214,13 @@ void TMainListFill::MoveStep(bool up) {
     const auto destination = BlockStepDestination(selected, FMain.FInfo.Count(), up);
     if (!destination)
         return;
-    MoveEntries(FMain.FInfo, selected, *destination);
-    FMain.ListChanged(FMain.FInfo.Count());
+    Change(MovePatch(FMain.FInfo, selected, *destination));
     SelectBlock(*destination, selected.size(), !up);
 }
 
 void TMainListFill::MoveSelected(std::size_t destination) {
     const std::vector<std::size_t> selected = FMain.SelectedPositions();
-    MoveEntries(FMain.FInfo, selected, destination);
-    FMain.ListChanged(FMain.FInfo.Count());
+    Change(MovePatch(FMain.FInfo, selected, destination));
     SelectBlock(destination, selected.size());
 }
 

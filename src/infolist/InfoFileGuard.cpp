@@ -1,6 +1,30 @@
 #include "InfoFileGuard.h"
 
+#include <utility>
+
 #include <cstring>
+#include <string>
+
+namespace {
+
+// Copies a file's bytes to `copy`, in one step as a save writes.
+void KeepCopy(IInfoFileSystem& files, const std::filesystem::path& file,
+              const std::filesystem::path& copy) {
+    std::string bytes;
+    files.Read(file, [&bytes](std::string_view chunk, std::uint64_t) {
+        bytes.append(chunk);
+        return true;
+    });
+    bool handedOut = false;
+    files.ReplaceContent(copy, bytes.size(), [&]() -> std::string_view {
+        if (std::exchange(handedOut, true)) {
+            return {};
+        }
+        return bytes;
+    });
+}
+
+} // namespace
 
 void InfoFileGuard::Loaded(const InfoFileLoad& load) {
     reason_ =
@@ -22,6 +46,15 @@ SaveOutcome InfoFileGuard::Save(const InfoList& list, IInfoFileSystem& files,
         // Ctrl+S is the user's own word to write what the list shows; only a
         // list that misses entries of the file asks then too.
         if (moment == SaveMoment::Command && *reason_ == ReplaceQuestion::Reason::BytesDropped) {
+            SaveInfoFile(list, files, exeFolder);
+            reason_.reset();
+            return SaveOutcome::Saved;
+        }
+        // The session ends over cut lines: nobody can be asked, so both are
+        // kept, the list in info.txt and the file it replaces beside it.
+        if (moment == SaveMoment::SessionEnd && fileThere &&
+            *reason_ == ReplaceQuestion::Reason::BytesDropped) {
+            KeepCopy(files, path, exeFolder / kSessionEndBackupName);
             SaveInfoFile(list, files, exeFolder);
             reason_.reset();
             return SaveOutcome::Saved;

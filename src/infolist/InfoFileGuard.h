@@ -5,7 +5,8 @@
 // than 255 bytes, data after a 1A), an existing info.txt is replaced only
 // with the user's consent. For the latter Ctrl+S is that consent: the
 // question comes when the program would save on its own, at quitting. A save
-// or a whole load ends that state.
+// or a whole load ends that state. When the session ends over cut lines the
+// list is written and the file it replaces is kept as kSessionEndBackupName.
 
 #include <cstddef>
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include "InfoFile.h"
 #include "InfoFileSystem.h"
 #include "InfoList.h"
+
+// Where the file a session's end replaced over cut lines is kept.
+inline constexpr const char* kSessionEndBackupName = "info.bak.txt";
 
 struct ReplaceQuestion {
     enum class Reason { LoadFailed, BytesDropped };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@ using ContentSink = std::function<bool(std::string_view chunk, std::uint64_t fil
 // Hands out new content piece by piece; an empty piece ends it. Each piece
 // stays valid until the next call.
 using ContentChunks = std::function<std::string_view()>;
+
+// What tells one state of a file from another without reading it: any write
+// changes the last-write time, a rename over it the file's id.
+struct FileIdentity {
+    std::uint64_t size = 0;
+    std::int64_t lastWrite = 0; // in the platform's units
+    std::uint64_t fileId = 0;
+    std::uint64_t volume = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
 
 class IInfoFileSystem {
 public:
@@ -40,6 +51,9 @@ public:
     // files that earlier saves left behind are removed.
     virtual void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                                 const ContentChunks& nextChunk) = 0;
+    // The file's identity now (through a link, its target's); nothing when
+    // there is no such file. Opens nothing for reading and blocks no one.
+    virtual std::optional<FileIdentity> Identity(const std::filesystem::path& file) = 0;
 };
 
 // The platform's own file system: Windows calls with wide paths, or POSIX
@@ -51,6 +65,7 @@ public:
     void CreateEmpty(const std::filesystem::path& file) override;
     void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
                         const ContentChunks& nextChunk) override;
+    std::optional<FileIdentity> Identity(const std::filesystem::path& file) override;
 };
 
 #ifdef _WIN32

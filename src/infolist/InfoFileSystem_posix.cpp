@@ -298,3 +298,23 @@ void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std
     }
     cleanup.done = true;
 }
+
+std::optional<FileIdentity> SystemInfoFileSystem::Identity(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        throw EInOutError(WindowsCode(errno, Step::Open));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    FileIdentity identity;
+    identity.size = static_cast<std::uint64_t>(st.st_size);
+    identity.lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                         static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    identity.fileId = static_cast<std::uint64_t>(st.st_ino);
+    identity.volume = static_cast<std::uint64_t>(st.st_dev);
+    return identity;
+}

@@ -363,3 +363,32 @@ std::filesystem::path ExecutableFolder() {
         buffer.resize(buffer.size() * 2);
     }
 }
+
+std::optional<FileIdentity> SystemInfoFileSystem::Identity(const std::filesystem::path& file) {
+    // No access to the content: sharing modes of other programs do not apply.
+    FileHandle handle(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+            return std::nullopt;
+        }
+        Fail(code);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle.Get(), &info)) {
+        Fail(::GetLastError());
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return std::nullopt;
+    }
+    FileIdentity identity;
+    identity.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    identity.lastWrite =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    identity.fileId = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    identity.volume = info.dwVolumeSerialNumber;
+    return identity;
+}

@@ -137,28 +137,6 @@ void InfoList::Delete(std::span<const std::size_t> ascendingPositions) {
     ++revision_;
 }
 
-void InfoList::InsertAll(std::size_t position, const InfoList& entries) {
-    CheckPosition(position, ends_.size() + 1);
-    if (entries.Empty())
-        return;
-    if (&entries == this) {
-        const InfoList copy(entries);
-        InsertAll(position, copy);
-        return;
-    }
-    const std::size_t begin = Begin(position);
-    const std::size_t added = entries.Bytes();
-    // Both grow first, so a failure leaves the list as it was.
-    ends_.reserve(ends_.size() + entries.Count());
-    bytes_.insert(begin, entries.bytes_.data(), added);
-    ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(position), entries.ends_.begin(),
-                 entries.ends_.end());
-    for (std::size_t i = position; i < position + entries.Count(); ++i)
-        ends_[i] += begin;
-    ShiftEnds(position + entries.Count(), added);
-    ++revision_;
-}
-
 std::vector<std::string> InfoList::Entries() const {
     std::vector<std::string> entries;
     entries.reserve(ends_.size());
@@ -166,4 +144,77 @@ std::vector<std::string> InfoList::Entries() const {
         entries.emplace_back(Text(i));
     }
     return entries;
+}
+
+namespace {
+
+void CheckRange(std::size_t first, std::size_t count, std::size_t size) {
+    if (first > size || count > size - first) {
+        throw std::out_of_range("information list range " + std::to_string(first) + "+" +
+                                std::to_string(count) + " out of range (count " +
+                                std::to_string(size) + ")");
+    }
+}
+
+} // namespace
+
+void InfoList::AppendRange(const InfoList& from, std::size_t first, std::size_t count) {
+    CheckRange(first, count, from.Count());
+    if (count == 0) {
+        return;
+    }
+    const std::size_t begin = from.Begin(first);
+    const std::size_t bytes = from.ends_[first + count - 1] - begin;
+    Reserve(count, bytes);
+    const std::size_t shift = bytes_.size() - begin; // modulo: may move down
+    bytes_.append(from.bytes_, begin, bytes);
+    for (std::size_t i = first; i < first + count; ++i) {
+        ends_.push_back(from.ends_[i] + shift);
+    }
+    ++revision_;
+}
+
+InfoList InfoList::Range(std::size_t first, std::size_t count) const {
+    InfoList range;
+    range.AppendRange(*this, first, count);
+    return range;
+}
+
+void InfoList::Splice(std::size_t position, std::size_t removeCount, const InfoList& from,
+                      std::size_t first, std::size_t count) {
+    CheckRange(position, removeCount, Count());
+    CheckRange(first, count, from.Count());
+    const std::size_t begin = Begin(position);
+    const std::size_t removedBytes = RangeBytes(position, position + removeCount);
+    const std::size_t fromBegin = from.Begin(first);
+    const std::size_t insertedBytes = from.RangeBytes(first, first + count);
+    // Both buffers grow before anything moves, so a failure leaves the list.
+    if (count > removeCount) {
+        ends_.reserve(ends_.size() + (count - removeCount));
+    }
+    if (insertedBytes > removedBytes) {
+        bytes_.reserve(bytes_.size() + (insertedBytes - removedBytes));
+    }
+    bytes_.replace(begin, removedBytes, from.bytes_.data() + fromBegin, insertedBytes);
+    const auto at = ends_.begin() + static_cast<std::ptrdiff_t>(position);
+    if (count >= removeCount) {
+        ends_.insert(at + static_cast<std::ptrdiff_t>(removeCount), count - removeCount, 0);
+    } else {
+        ends_.erase(at + static_cast<std::ptrdiff_t>(count),
+                    at + static_cast<std::ptrdiff_t>(removeCount));
+    }
+    const std::size_t shift = begin - fromBegin; // modulo
+    for (std::size_t i = 0; i < count; ++i) {
+        ends_[position + i] = from.ends_[first + i] + shift;
+    }
+    ShiftEnds(position + count, insertedBytes - removedBytes);
+    ++revision_;
+}
+
+void InfoList::Swap(InfoList& other) noexcept {
+    bytes_.swap(other.bytes_);
+    ends_.swap(other.ends_);
+    const std::uint64_t revision = std::max(revision_, other.revision_) + 1;
+    revision_ = revision;
+    other.revision_ = revision + 1;
 }

@@ -56,10 +56,6 @@ public:
     // Removes the entries at the given positions, ascending and distinct, in
     // one pass; the others keep their order and close up.
     void Delete(std::span<const std::size_t> ascendingPositions);
-    // Puts every entry of `entries`, in their order, before `position` (the
-    // end allowed), moving the bytes behind once.
-    void InsertAll(std::size_t position, const InfoList& entries);
-
     // The bytes of every entry, one after another in list order, and where
     // the entry at `position` (Count() allowed: the end) begins among them.
     std::string_view AllBytes() const noexcept { return {bytes_.data(), Bytes()}; }
@@ -67,6 +63,22 @@ public:
         CheckPosition(position, ends_.size() + 1);
         return Begin(position);
     }
+
+    // Range operations, each one move of the bytes behind the range: what an
+    // undo step keeps and puts back.
+    // Appends `count` entries of `from` starting at `first` (not this list).
+    void AppendRange(const InfoList& from, std::size_t first, std::size_t count);
+    // A copy of `count` entries from `first` on.
+    InfoList Range(std::size_t first, std::size_t count) const;
+    // Replaces the `removeCount` entries from `position` on by `count` entries
+    // of `from` starting at `first` (`from` is not this list).
+    void Splice(std::size_t position, std::size_t removeCount, const InfoList& from,
+                std::size_t first, std::size_t count);
+    // The bytes of the entries from `first` up to `last` (excluded) together.
+    std::size_t RangeBytes(std::size_t first, std::size_t last) const noexcept {
+        return first >= last ? 0 : ends_[last - 1] - Begin(first);
+    }
+    void Swap(InfoList& other) noexcept;
 
     // A copy of every entry (for tests and small lists).
     std::vector<std::string> Entries() const;

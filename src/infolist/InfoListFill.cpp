@@ -83,21 +83,52 @@ TextEntries SplitIntoEntries(std::string_view text, const CodePageLayout& layout
     return out;
 }
 
-void MoveEntries(InfoList& list, std::span<const std::size_t> ascendingPositions,
-                 std::size_t destination) {
-    if (ascendingPositions.empty())
-        return;
+InfoPatch InsertPatch(std::size_t position, InfoList entries) {
+    InfoPatch patch;
+    if (entries.Empty())
+        return patch;
+    patch.splices.push_back({position, 0, entries.Count()});
+    patch.inserted = std::move(entries);
+    return patch;
+}
+
+InfoPatch MovePatch(const InfoList& list, std::span<const std::size_t> ascendingPositions,
+                    std::size_t destination) {
+    InfoPatch patch;
+    const std::size_t moved = ascendingPositions.size();
+    if (moved == 0)
+        return patch;
+    if (destination > list.Count() - moved)
+        throw std::out_of_range("destination of the moved entries past the end");
     InfoList block;
     std::size_t bytes = 0;
     for (const std::size_t p : ascendingPositions)
         bytes += list.Text(p).size();
-    block.Reserve(ascendingPositions.size(), bytes);
+    block.Reserve(moved, bytes);
     for (const std::size_t p : ascendingPositions)
         block.Append(list.Text(p));
-    if (destination > list.Count() - ascendingPositions.size())
-        throw std::out_of_range("destination of the moved entries past the end");
-    list.Delete(ascendingPositions);
-    list.InsertAll(destination, block);
+    // The gap among all the entries before the change that has `destination`
+    // of the others above it.
+    std::size_t gap = destination;
+    for (std::size_t i = 0; i < moved && ascendingPositions[i] <= gap; ++i)
+        ++gap;
+    bool placed = false;
+    for (const std::size_t p : ascendingPositions) {
+        if (!placed && gap <= p) {
+            patch.Add(gap, 0, block, 0, moved);
+            placed = true;
+        }
+        patch.Add(p, 1, block, 0, 0);
+    }
+    if (!placed)
+        patch.Add(gap, 0, block, 0, moved);
+    return patch;
+}
+
+void MoveEntries(InfoList& list, std::span<const std::size_t> ascendingPositions,
+                 std::size_t destination) {
+    const InfoPatch patch = MovePatch(list, ascendingPositions, destination);
+    ApplySplices(list, patch.splices, patch.inserted);
 }
 
 std::optional<std::size_t> BlockStepDestination(std::span<const std::size_t> ascendingPositions,

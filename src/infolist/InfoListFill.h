@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "InfoList.h"
+#include "InfoListPatch.h"
 
 // How the code page's characters are laid out in bytes: which bytes begin a
 // double-byte character, or whether it is UTF-8.
@@ -40,9 +41,16 @@ struct TextEntries {
 TextEntries SplitIntoEntries(std::string_view text, const CodePageLayout& layout,
                              std::size_t maxBytes = kMaxEntryBytes);
 
+// The new entries before `position` (the count: after the last), as one change.
+InfoPatch InsertPatch(std::size_t position, InfoList entries);
+
 // The entries at `ascendingPositions` taken out and put back together, in
 // their order, so that the first of them is at `destination` among all the
-// entries afterwards. Nothing happens to an empty selection.
+// entries afterwards, as one change: each entry leaves its place and the
+// block goes in at one place. Empty for an empty selection.
+InfoPatch MovePatch(const InfoList& list, std::span<const std::size_t> ascendingPositions,
+                    std::size_t destination);
+// The same move made on the list.
 void MoveEntries(InfoList& list, std::span<const std::size_t> ascendingPositions,
                  std::size_t destination);
 

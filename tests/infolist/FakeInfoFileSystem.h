@@ -4,6 +4,7 @@
 // raises the planned code before changing anything.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,6 +60,27 @@ public:
             ++chunksWritten;
         }
         Write(file, bytes, replaceFailure);
+    }
+
+    // Any change of the content is a new identity here, also one a test
+    // makes by assigning to `files`; `fileIds` stands for renames over it.
+    std::map<std::filesystem::path, std::uint64_t> fileIds;
+    std::optional<int> identityFailure;
+    int identityCalls = 0;
+    std::optional<FileIdentity> Identity(const std::filesystem::path& file) override {
+        ++identityCalls;
+        if (identityFailure) {
+            throw EInOutError(*identityFailure);
+        }
+        const auto found = files.find(file);
+        if (found == files.end()) {
+            return std::nullopt;
+        }
+        FileIdentity identity;
+        identity.size = found->second.size();
+        identity.lastWrite = static_cast<std::int64_t>(std::hash<std::string>{}(found->second));
+        identity.fileId = fileIds[file];
+        return identity;
     }
 
     int chunksWritten = 0;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeInfoFileSystem.h"
+#include "InfoDocument.h"
+#include "InfoFileFormat.h"
+
 #include <string>
 #include <vector>
 
@@ -104,8 +108,17 @@ TEST(InfoListFill, ALeadByteBeforeALineEndDoesNotSwallowIt) {
     EXPECT_EQ(got.entries.Entries(), (Entries{"a\xd6", "b"}));
 }
 
-TEST(InfoListFill, InsertAllPutsABlockBeforeAPosition) {
-    const InfoList block({"x", "", "yy"});
+// A patch as the document keeps it: the inverse, with the entries it
+// removed, takes the list back.
+void ExpectUndoable(const InfoList& before, const InfoPatch& patch) {
+    InfoList list = before;
+    const InfoList removed = RemovedBy(list, patch.splices);
+    ApplySplices(list, patch.splices, patch.inserted);
+    ApplySplices(list, InverseSplices(patch.splices), removed);
+    EXPECT_EQ(list.Entries(), before.Entries());
+}
+
+TEST(InfoListFill, InsertPatchPutsTheEntriesBeforeAPosition) {
     struct Case {
         std::size_t position;
         Entries after;
@@ -116,21 +129,15 @@ TEST(InfoListFill, InsertAllPutsABlockBeforeAPosition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        InfoList list({"a", "bb", "c"});
-        const auto revision = list.Revision();
-        list.InsertAll(c.position, block);
+        const InfoList before({"a", "bb", "c"});
+        const InfoPatch patch = InsertPatch(c.position, InfoList({"x", "", "yy"}));
+        ASSERT_EQ(patch.splices.size(), 1u);
+        InfoList list = before;
+        ApplySplices(list, patch.splices, patch.inserted);
         EXPECT_EQ(list.Entries(), c.after);
-        EXPECT_NE(list.Revision(), revision);
-        std::string all;
-        for (const std::string& e : c.after)
-            all += e;
-        EXPECT_EQ(list.AllBytes(), all);
+        ExpectUndoable(before, patch);
     }
-    InfoList list({"a"});
-    EXPECT_THROW(list.InsertAll(2, block), std::out_of_range);
-    EXPECT_EQ(list.Entries(), Entries{"a"});
-    list.InsertAll(1, list);
-    EXPECT_EQ(list.Entries(), (Entries{"a", "a"}));
+    EXPECT_TRUE(InsertPatch(0, InfoList()).Empty());
 }
 
 TEST(InfoListFill, MovesTheSelectedEntriesAsOneBlock) {
@@ -159,8 +166,10 @@ TEST(InfoListFill, MovesTheSelectedEntriesAsOneBlock) {
         const auto destination = BlockStepDestination(c.selected, start.size(), c.up);
         EXPECT_EQ(destination, c.destination);
         InfoList list(start);
-        if (destination)
+        if (destination) {
             MoveEntries(list, c.selected, *destination);
+            ExpectUndoable(InfoList(start), MovePatch(InfoList(start), c.selected, *destination));
+        }
         EXPECT_EQ(list.Entries(), c.after);
     }
 }
@@ -189,8 +198,10 @@ TEST(InfoListFill, DropsTheSelectedEntriesOnAGap) {
         const auto destination = DropDestination(c.selected, c.gap);
         EXPECT_EQ(destination, c.destination);
         InfoList list(start);
-        if (destination)
+        if (destination) {
             MoveEntries(list, c.selected, *destination);
+            ExpectUndoable(InfoList(start), MovePatch(InfoList(start), c.selected, *destination));
+        }
         EXPECT_EQ(list.Entries(), c.after);
     }
 }
@@ -204,6 +215,37 @@ TEST(InfoListFill, SeveralEntriesCopyAsLinesThatPasteBackTheSame) {
               (Entries{"alpha", "b\xd6\xd0", "delta"}));
     const std::vector<std::size_t> one = {2};
     EXPECT_EQ(EntriesText(list, one), "charlie");
+}
+
+} // namespace
+
+namespace {
+
+// Each fill of the list is one step of the document: Ctrl+Z takes it back whole.
+TEST(InfoListFill, APasteAndAMoveAreOneUndoStepEachOfTheDocument) {
+    FakeInfoFileSystem files;
+    const std::filesystem::path folder = "/programs/vonta";
+    files.folders.insert(folder);
+    files.files[folder / "info.txt"] = SerializeInfoFile(Entries{"a", "b", "c", "d"});
+    InfoDocument document(files, folder);
+    document.Load();
+    const Entries loaded = document.List().Entries();
+
+    TextEntries pasted = SplitIntoEntries("one\r\ntwo\r\n\r\nthree", CodePageLayout{});
+    document.Apply(InsertPatch(2, std::move(pasted.entries)));
+    const Entries afterPaste = {"a", "b", "one", "two", "three", "c", "d"};
+    EXPECT_EQ(document.List().Entries(), afterPaste);
+
+    const std::vector<std::size_t> block = {2, 3, 4};
+    document.Apply(
+        MovePatch(document.List(), block, *BlockStepDestination(block, document.Count(), true)));
+    EXPECT_EQ(document.List().Entries(), (Entries{"a", "one", "two", "three", "b", "c", "d"}));
+
+    document.Undo();
+    EXPECT_EQ(document.List().Entries(), afterPaste);
+    document.Undo();
+    EXPECT_EQ(document.List().Entries(), loaded);
+    EXPECT_TRUE(document.InSync());
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#pragma once
+// The list as one document: the entries, what info.txt held at the last load
+// or save (the base), whether the file may be replaced without asking, the
+// undo history, and what happens when the file changes outside. The window
+// shows the list and asks the document for every change; every change is one
+// step that Undo takes back.
+//
+// The history keeps, per step, only the entries the step removed and
+// inserted, in the list's compact form. It holds at most kHistoryBytes of
+// them and kHistorySteps steps; the oldest steps go first, the latest always
+// stays, however large.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "InfoFile.h"
+#include "InfoFileGuard.h"
+#include "InfoFileSystem.h"
+#include "InfoList.h"
+#include "InfoListPatch.h"
+
+inline constexpr std::size_t kHistoryBytes = std::size_t{128} << 20;
+inline constexpr std::size_t kHistorySteps = 10000;
+
+// What a look at info.txt found.
+enum class OutsideChange {
+    None,       // the file is as the list last saw it
+    Reloaded,   // changed outside; the list had no unsaved change and now shows the file
+    Merged,     // changed outside and merged with the list's unsaved changes
+    Missing,    // deleted outside: the list stays and counts as unsaved
+    Unreadable, // changed but cannot be read now: try again shortly
+};
+
+struct OutsideResult {
+    OutsideChange kind = OutsideChange::None;
+    InfoChange change;
+    // Entries kept from both sides where both changed the same ones differently.
+    std::size_t fromBoth = 0;
+    // The error of an unreadable file.
+    int errorCode = 0;
+};
+
+class InfoDocument {
+public:
+    InfoDocument(IInfoFileSystem& files, std::filesystem::path exeFolder,
+                 std::size_t historyBytes = kHistoryBytes);
+
+    const InfoList& List() const noexcept { return list_; }
+    std::size_t Count() const noexcept { return list_.Count(); }
+    std::string_view Text(std::size_t position) const { return list_.Text(position); }
+
+    // Edits, each one step of the history. Positions are checked first; a
+    // bad one throws std::out_of_range and changes nothing.
+    InfoChange Insert(std::size_t position, std::string_view text);
+    InfoChange Insert(std::size_t position, const InfoList& entries);
+    InfoChange SetText(std::size_t position, std::string_view text);
+    // Positions ascending and distinct.
+    InfoChange Delete(std::span<const std::size_t> ascendingPositions);
+    // The `count` entries from `first` move so that the first of them is at
+    // `to` afterwards; the others keep their order.
+    InfoChange MoveBlock(std::size_t first, std::size_t count, std::size_t to);
+    // Any change as a patch (splices on the current positions).
+    InfoChange Apply(const InfoPatch& patch);
+
+    InfoChange Undo();
+    InfoChange Redo();
+    bool CanUndo() const noexcept { return applied_ > 0; }
+    bool CanRedo() const noexcept { return applied_ < steps_.size(); }
+    std::size_t HistoryBytes() const noexcept { return historyBytes_; }
+    std::size_t HistorySteps() const noexcept { return steps_.size(); }
+
+    // The file. Load replaces the list by the file's entries (a missing file
+    // is created empty); after the first load that is a step as well. A
+    // failing load raises EInOutError; the list then holds the lines read
+    // before the failure, and a save asks first.
+    InfoChange Load();
+    // Merges what changed outside first, then saves as InfoFileGuard does;
+    // at the session's end over cut lines, the replaced file is kept under
+    // kSessionEndBackupName.
+    SaveOutcome Save(SaveMoment moment, const AskReplace& ask);
+    // Whether closing must write: the list is not what the file holds.
+    bool NeedsWriting() const noexcept { return !saved_ || *saved_ != State(); }
+    bool InSync() const noexcept { return !NeedsWriting(); }
+    std::optional<ReplaceQuestion::Reason> GuardReason() const noexcept { return guard_.Reason(); }
+
+    // Looks at the file's identity and, when it changed, takes the change in.
+    OutsideResult CheckFile();
+
+    const std::filesystem::path& FilePath() const noexcept { return path_; }
+
+private:
+    struct Step {
+        std::vector<InfoSplice> splices; // on the positions before the step
+        InfoList removed;
+        InfoList inserted;
+        std::uint64_t id = 0;
+        std::size_t Bytes() const noexcept;
+    };
+
+    std::uint64_t State() const noexcept {
+        return applied_ == 0 ? rootId_ : steps_[applied_ - 1].id;
+    }
+    InfoChange Record(const InfoPatch& patch);
+    void Trim();
+    // The list's content at the last load or save.
+    const InfoList& Base() const noexcept { return base_ ? *base_ : list_; }
+    void KeepBase();
+    void FileMatchesList(const InfoFileLoad& load);
+
+    IInfoFileSystem& files_;
+    std::filesystem::path exeFolder_;
+    std::filesystem::path path_;
+    InfoList list_;
+    // Set while the list differs from what the file held; else the list is it.
+    std::optional<InfoList> base_;
+    InfoFileGuard guard_;
+    std::optional<FileIdentity> identity_;
+    bool loaded_ = false;
+    bool missing_ = false;
+
+    std::deque<Step> steps_;
+    std::size_t applied_ = 0;
+    std::size_t historyBound_;
+    std::size_t historyBytes_ = 0;
+    std::uint64_t rootId_ = 0;
+    std::uint64_t nextId_ = 1;
+    // The state the file holds, when known.
+    std::optional<std::uint64_t> saved_;
+};

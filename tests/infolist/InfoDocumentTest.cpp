@@ -1,0 +1,392 @@
+// The document: edits as steps of the history, undo and redo, whether the
+// close must write, and what a change of info.txt made outside does.
+
+#include "InfoDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "FakeInfoFileSystem.h"
+#include "InfoFileFormat.h"
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+const std::filesystem::path kExeFolder = "/programs/vonta";
+const std::filesystem::path kInfoPath = "/programs/vonta/info.txt";
+
+std::string FileOf(const Entries& entries) {
+    return SerializeInfoFile(entries);
+}
+
+class InfoDocumentTest : public testing::Test {
+protected:
+    InfoDocumentTest() { files.folders.insert(kExeFolder); }
+
+    void LoadWith(const Entries& entries) {
+        files.files[kInfoPath] = FileOf(entries);
+        document.Load();
+    }
+    Entries Shown() const { return document.List().Entries(); }
+    Entries InFile() { return ParseInfoFile(files.files[kInfoPath]); }
+
+    static ReplaceAnswer NoQuestion(const ReplaceQuestion&) {
+        ADD_FAILURE() << "no question expected";
+        return ReplaceAnswer::Keep;
+    }
+
+    FakeInfoFileSystem files;
+    InfoDocument document{files, kExeFolder};
+};
+
+// An action on the document, by a letter: a script of them is one case.
+//  i<text>@<pos>  insert   s<text>@<pos> set text   d<pos,pos..> delete
+//  m<first>,<count>><to> move a block   u undo   r redo   S save   L load
+void Perform(InfoDocument& document, const std::string& action) {
+    const char kind = action[0];
+    const std::string rest = action.substr(1);
+    const auto at = rest.find('@');
+    switch (kind) {
+    case 'i':
+        document.Insert(std::stoul(rest.substr(at + 1)), rest.substr(0, at));
+        return;
+    case 's':
+        document.SetText(std::stoul(rest.substr(at + 1)), rest.substr(0, at));
+        return;
+    case 'd': {
+        std::vector<std::size_t> positions;
+        for (std::size_t p = 0; p < rest.size();) {
+            const auto comma = rest.find(',', p);
+            positions.push_back(std::stoul(rest.substr(p, comma - p)));
+            p = comma == std::string::npos ? rest.size() : comma + 1;
+        }
+        document.Delete(positions);
+        return;
+    }
+    case 'm': {
+        const auto comma = rest.find(',');
+        const auto arrow = rest.find('>');
+        document.MoveBlock(std::stoul(rest.substr(0, comma)),
+                           std::stoul(rest.substr(comma + 1, arrow - comma - 1)),
+                           std::stoul(rest.substr(arrow + 1)));
+        return;
+    }
+    case 'u':
+        document.Undo();
+        return;
+    case 'r':
+        document.Redo();
+        return;
+    case 'S':
+        document.Save(SaveMoment::Command,
+                      [](const ReplaceQuestion&) { return ReplaceAnswer::Replace; });
+        return;
+    }
+    FAIL() << "unknown action " << action;
+}
+
+TEST_F(InfoDocumentTest, UndoAndRedoSequences) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> script;
+        Entries shown;
+        bool inSync; // close writes nothing
+        bool canUndo;
+        bool canRedo;
+    };
+    const Case cases[] = {
+        {"loaded", {}, {"a", "b", "c"}, true, false, false},
+        {"insert", {"iX@1"}, {"a", "X", "b", "c"}, false, true, false},
+        {"insert undone is in sync again", {"iX@1", "u"}, {"a", "b", "c"}, true, false, true},
+        {"redo", {"iX@1", "u", "r"}, {"a", "X", "b", "c"}, false, true, false},
+        {"edit undone", {"sX@2", "u"}, {"a", "b", "c"}, true, false, true},
+        {"delete of many is one step", {"d0,2", "u"}, {"a", "b", "c"}, true, false, true},
+        {"delete then redo", {"d0,2", "u", "r"}, {"b"}, false, true, false},
+        {"a new step ends redo",
+         {"d0", "u", "iY@3", "r"},
+         {"a", "b", "c", "Y"},
+         false,
+         true,
+         false},
+        {"two steps, two undos", {"iX@0", "sZ@3", "u", "u"}, {"a", "b", "c"}, true, false, true},
+        {"move up", {"m2,1>0"}, {"c", "a", "b"}, false, true, false},
+        {"move down", {"m0,2>1"}, {"c", "a", "b"}, false, true, false},
+        {"move undone", {"m0,1>2", "u"}, {"a", "b", "c"}, true, false, true},
+        {"saved, then changed and undone to the save",
+         {"iX@0", "S", "d0", "u"},
+         {"X", "a", "b", "c"},
+         true,
+         true,
+         true},
+        {"undone past the save", {"iX@0", "S", "u"}, {"a", "b", "c"}, false, false, true},
+        {"undo with nothing to undo", {"u", "u"}, {"a", "b", "c"}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeInfoFileSystem fs;
+        fs.folders.insert(kExeFolder);
+        fs.files[kInfoPath] = FileOf({"a", "b", "c"});
+        InfoDocument doc(fs, kExeFolder);
+        doc.Load();
+        for (const std::string& action : c.script)
+            Perform(doc, action);
+        EXPECT_EQ(doc.List().Entries(), c.shown);
+        EXPECT_EQ(doc.InSync(), c.inSync);
+        EXPECT_EQ(doc.CanUndo(), c.canUndo);
+        EXPECT_EQ(doc.CanRedo(), c.canRedo);
+    }
+}
+
+TEST_F(InfoDocumentTest, AnInsertOfSeveralIsOneStepAndSaysWhereTheyWent) {
+    LoadWith({"a", "b"});
+    const InfoChange change = document.Insert(1, InfoList({"x", "y", "z"}));
+    EXPECT_EQ(Shown(), (Entries{"a", "x", "y", "z", "b"}));
+    EXPECT_EQ(change.InsertedPositions(10), (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ(change.Map(1), 4u);
+    const InfoChange undone = document.Undo();
+    EXPECT_EQ(Shown(), (Entries{"a", "b"}));
+    EXPECT_EQ(undone.Map(4), 1u);
+    EXPECT_FALSE(undone.Map(2));
+}
+
+TEST_F(InfoDocumentTest, BadPositionsChangeNothing) {
+    LoadWith({"a", "b"});
+    const std::size_t notAscending[] = {1, 0};
+    EXPECT_THROW(document.Delete(notAscending), std::out_of_range);
+    EXPECT_THROW(document.Insert(3, "x"), std::out_of_range);
+    EXPECT_THROW(document.SetText(2, "x"), std::out_of_range);
+    EXPECT_THROW(document.MoveBlock(1, 2, 0), std::out_of_range);
+    EXPECT_EQ(Shown(), (Entries{"a", "b"}));
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(InfoDocumentTest, ReloadOverUnsavedChangesIsAStep) {
+    LoadWith({"a", "b"});
+    document.SetText(0, "typed");
+    document.Load();
+    EXPECT_EQ(Shown(), (Entries{"a", "b"}));
+    EXPECT_TRUE(document.InSync());
+    document.Undo();
+    EXPECT_EQ(Shown(), (Entries{"typed", "b"}));
+    EXPECT_FALSE(document.InSync());
+}
+
+TEST_F(InfoDocumentTest, TheHistoryDropsItsOldestStepsBeyondItsBound) {
+    constexpr std::size_t kBound = 1 << 20;
+    InfoDocument small(files, kExeFolder, kBound);
+    files.files[kInfoPath] = "";
+    small.Load();
+    const std::string big(200, 'x');
+    InfoList third; // a third of the bound with what each entry costs beside its bytes
+    for (std::size_t i = 0; i < kBound / 208 / 3; ++i)
+        third.Append(big);
+    small.Insert(0, third);
+    small.Insert(0, third);
+    small.Insert(0, third); // the first no longer fits beside these
+    EXPECT_LE(small.HistoryBytes(), kBound);
+    EXPECT_EQ(small.HistorySteps(), 2u);
+    small.Undo();
+    small.Undo();
+    EXPECT_FALSE(small.CanUndo());
+    EXPECT_EQ(small.Count(), third.Count());
+    // The latest step stays, however large.
+    InfoList huge;
+    for (int i = 0; i < 4; ++i)
+        huge.AppendRange(third, 0, third.Count());
+    small.Insert(0, huge);
+    EXPECT_EQ(small.HistorySteps(), 1u);
+    small.Undo();
+    EXPECT_EQ(small.Count(), third.Count());
+}
+
+TEST_F(InfoDocumentTest, UndoOfDeletingAMillionEntriesIsQuick) {
+    Entries entries;
+    InfoList list;
+    for (int i = 0; i < 1000000; ++i)
+        list.Append("entry number " + std::to_string(i) + " of the big list.....");
+    document.Insert(0, list);
+    std::vector<std::size_t> all(list.Count());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    document.Delete(all);
+    ASSERT_EQ(document.Count(), 0u);
+    const auto start = std::chrono::steady_clock::now();
+    const InfoChange change = document.Undo();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(document.List() == list);
+    EXPECT_EQ(change.InsertedCount(), 1000000u);
+    // Generous for sanitizers; the release build takes a few milliseconds.
+    EXPECT_LT(took, std::chrono::seconds(1));
+}
+
+// What a change made outside does, by the state of the list.
+TEST_F(InfoDocumentTest, OutsideChangesTable) {
+    enum class Outside { Write, Delete, Touch };
+    struct Case {
+        const char* what;
+        std::vector<std::string> before; // actions on the list first
+        Outside outside;
+        Entries fileNow;
+        OutsideChange kind;
+        Entries shown;
+        bool inSync;
+        std::size_t fromBoth = 0;
+    };
+    const Case cases[] = {
+        {"written, nothing unsaved: reloaded",
+         {},
+         Outside::Write,
+         {"a", "b", "c", "new"},
+         OutsideChange::Reloaded,
+         {"a", "b", "c", "new"},
+         true},
+        {"written, an unsaved edit: merged",
+         {"sX@0"},
+         Outside::Write,
+         {"a", "b", "c", "new"},
+         OutsideChange::Merged,
+         {"X", "b", "c", "new"},
+         false},
+        {"both made the same change",
+         {"sX@0"},
+         Outside::Write,
+         {"X", "b", "c"},
+         OutsideChange::None,
+         {"X", "b", "c"},
+         true},
+        {"both changed one entry differently",
+         {"sX@1"},
+         Outside::Write,
+         {"a", "Y", "c"},
+         OutsideChange::Merged,
+         {"a", "X", "Y", "c"},
+         false,
+         2},
+        {"deleted, nothing unsaved: the list stays",
+         {},
+         Outside::Delete,
+         {},
+         OutsideChange::Missing,
+         {"a", "b", "c"},
+         false},
+        {"deleted, unsaved: the list stays",
+         {"d0"},
+         Outside::Delete,
+         {},
+         OutsideChange::Missing,
+         {"b", "c"},
+         false},
+        {"only touched", {}, Outside::Touch, {}, OutsideChange::None, {"a", "b", "c"}, true},
+        {"emptied outside, nothing unsaved",
+         {},
+         Outside::Write,
+         {},
+         OutsideChange::Reloaded,
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeInfoFileSystem fs;
+        fs.folders.insert(kExeFolder);
+        fs.files[kInfoPath] = FileOf({"a", "b", "c"});
+        InfoDocument doc(fs, kExeFolder);
+        doc.Load();
+        for (const std::string& action : c.before)
+            Perform(doc, action);
+        EXPECT_EQ(doc.CheckFile().kind, OutsideChange::None);
+        switch (c.outside) {
+        case Outside::Write:
+            fs.files[kInfoPath] = FileOf(c.fileNow);
+            break;
+        case Outside::Delete:
+            fs.files.erase(kInfoPath);
+            break;
+        case Outside::Touch:
+            fs.fileIds[kInfoPath] = 7; // renamed over by the same bytes
+            break;
+        }
+        const OutsideResult result = doc.CheckFile();
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.fromBoth, c.fromBoth);
+        EXPECT_EQ(doc.List().Entries(), c.shown);
+        EXPECT_EQ(doc.InSync(), c.inSync);
+        // Looked at again, nothing new.
+        EXPECT_EQ(doc.CheckFile().kind, OutsideChange::None);
+        if (c.kind == OutsideChange::Reloaded || c.kind == OutsideChange::Merged) {
+            // The change from outside is a step too.
+            doc.Undo();
+            EXPECT_FALSE(doc.InSync());
+        }
+    }
+}
+
+TEST_F(InfoDocumentTest, ADeletedFileIsWrittenAgainByTheNextSave) {
+    LoadWith({"a", "b"});
+    files.files.erase(kInfoPath);
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::Missing);
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::None); // told once
+    EXPECT_TRUE(document.NeedsWriting());
+    EXPECT_EQ(document.Save(SaveMoment::Quit, NoQuestion), SaveOutcome::Saved);
+    EXPECT_EQ(InFile(), (Entries{"a", "b"}));
+    EXPECT_FALSE(document.NeedsWriting());
+}
+
+TEST_F(InfoDocumentTest, AFileThatCannotBeReadNowIsNeitherTakenAsEmptyNorWrittenOver) {
+    LoadWith({"a", "b"});
+    document.SetText(0, "typed");
+    files.files[kInfoPath] = FileOf({"a", "b", "theirs"});
+    files.readFailure = 32; // a sharing violation
+    const OutsideResult result = document.CheckFile();
+    EXPECT_EQ(result.kind, OutsideChange::Unreadable);
+    EXPECT_EQ(result.errorCode, 32);
+    EXPECT_EQ(Shown(), (Entries{"typed", "b"}));
+    EXPECT_THROW(document.Save(SaveMoment::Command, NoQuestion), EInOutError);
+    EXPECT_EQ(InFile(), (Entries{"a", "b", "theirs"}));
+    files.readFailure.reset();
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::Merged);
+    EXPECT_EQ(Shown(), (Entries{"typed", "b", "theirs"}));
+}
+
+TEST_F(InfoDocumentTest, ASaveMergesWhatChangedOutsideFirst) {
+    LoadWith({"a", "b"});
+    document.Insert(0, "mine");
+    files.files[kInfoPath] = FileOf({"a", "b", "theirs"});
+    EXPECT_EQ(document.Save(SaveMoment::Command, NoQuestion), SaveOutcome::Saved);
+    EXPECT_EQ(InFile(), (Entries{"mine", "a", "b", "theirs"}));
+    EXPECT_TRUE(document.InSync());
+}
+
+TEST_F(InfoDocumentTest, ItsOwnSaveIsNotAnOutsideChange) {
+    LoadWith({"a"});
+    document.Insert(1, "b");
+    document.Save(SaveMoment::Command, NoQuestion);
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::None);
+    EXPECT_EQ(Shown(), (Entries{"a", "b"}));
+    EXPECT_TRUE(document.CanUndo()); // the save is no step, the insert still is
+}
+
+TEST_F(InfoDocumentTest, TheIdentityCheckReadsNoContent) {
+    LoadWith({"a"});
+    files.readFailure = 5; // any read would fail
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::None);
+    const int before = files.identityCalls;
+    document.CheckFile();
+    EXPECT_EQ(files.identityCalls, before + 1);
+}
+
+TEST_F(InfoDocumentTest, SessionEndOverCutLinesWritesTheListAndKeepsTheFileBeside) {
+    const std::string cut = "a\r\n" + std::string(300, 'x') + "\r\n";
+    files.files[kInfoPath] = cut;
+    document.Load();
+    document.Insert(0, "typed");
+    EXPECT_EQ(document.Save(SaveMoment::SessionEnd, NoQuestion), SaveOutcome::Saved);
+    EXPECT_EQ(InFile(), (Entries{"typed", "a", std::string(255, 'x')}));
+    EXPECT_EQ(files.files[kExeFolder / kSessionEndBackupName], cut);
+}
+
+} // namespace

@@ -62,8 +62,12 @@ TMainListFill::TMainListFill(TfrmMain& main)
           main.form, 1,
           [this] {
               FNoticeTimer.SetEnabled(false);
-              if (const std::string text = std::exchange(FNotice, {}); !text.empty())
+              if (const std::string text = std::exchange(FNotice, {}); !text.empty()) {
                   ShowWarningBox(FMain.form.Handle(), FMain.FApp.Title(), text);
+                  // Back to the list and its new entries, as before the notice.
+                  if (GetForegroundWindow() == FMain.form.Handle())
+                      SetFocus(FMain.InfoList.Handle());
+              }
           },
           false) {
     FMain.InfoList.onPaintOver = [this](HDC dc) { PaintMark(dc); };

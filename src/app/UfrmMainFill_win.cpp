@@ -116,6 +116,9 @@ bool TMainListFill::Key(const MSG& msg) {
         }
         if (inList && alt && !ctrl && !shift && (key == VK_UP || key == VK_DOWN)) {
             MoveStep(key == VK_UP);
+            // The system sees the key go by, or letting go of Alt would open
+            // the window menu as Alt pressed alone does.
+            DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return true;
         }
         if (ctrl && !shift && !alt && key == 'F') {

@@ -20,7 +20,7 @@ START = [b"alpha", b"bravo", b"charlie"]
 EDIT_CLASS = "VontaE2EEditTarget"
 
 
-class FillScenario(VontaCase):
+class FillCase(VontaCase):
     def set_clipboard(self, text):
         winquery("setclipboard", text.encode("utf-8").hex())
 
@@ -52,6 +52,9 @@ class FillScenario(VontaCase):
             self.main.key("shift+Down")
         time.sleep(0.1)
 
+
+
+class PasteScenario(FillCase):
     def paste_round(self, long_line, kept_line, env):
         self.start_vonta(info=file_of(*START), env=env)
         lines = ["one", "two", long_line, "", "four", "five"]
@@ -73,6 +76,148 @@ class FillScenario(VontaCase):
         # 2 + 2 x 127 = 256 bytes: the last character would be cut in half.
         self.paste_round("ab" + "北" * 127, b"ab" + gbk("北") * 126, CHINESE_ENV)
 
+
+
+# The floating window clear of the other programs' windows: the drag source
+# probe at (50, 100)-(300, 300), the drop target at (600, 100)-(900, 300).
+CLEAR = record(float_rect=(350, 320, 650, 620))
+PROGRAMS = ("tests", "e2e", "programs")
+
+
+class MovingScenario(FillCase):
+    def test_alt_up_and_down_move_a_block_of_three(self):
+        entries = [b"e0", b"e1", b"e2", b"e3", b"e4", b"e5"]
+        self.start_vonta(info=file_of(*entries))
+        self.select_block(2, 3)
+        self.main.key("alt+Down")
+        time.sleep(0.2)
+        # Still selected together: Ctrl+C gives the block back in its order.
+        self.assertEqual(self.copied(), b"e2\r\ne3\r\ne4")
+        self.assertEqual(self.saved(), [b"e0", b"e1", b"e5", b"e2", b"e3", b"e4"])
+        # At the bottom the key does nothing.
+        self.main.key("alt+Down")
+        time.sleep(0.2)
+        self.assertEqual(self.saved(), [b"e0", b"e1", b"e5", b"e2", b"e3", b"e4"])
+        for _ in range(4):
+            self.main.key("alt+Up")
+            time.sleep(0.15)
+        e2e.screenshot("fill-moved-up")
+        self.assertEqual(self.copied(), b"e2\r\ne3\r\ne4")
+        self.assertEqual(self.saved(), [b"e2", b"e3", b"e4", b"e0", b"e1", b"e5"])
+
+    def test_ctrl_insert_with_nothing_selected_adds_at_the_end(self):
+        self.start_vonta(info=file_of(*START))
+        # A click below the last row leaves nothing selected.
+        self.click_row(6)
+        self.main.key("ctrl+Insert")
+        time.sleep(0.3)
+        self.main.key("Escape")
+        time.sleep(0.2)
+        self.assertEqual(self.saved()[:3], START)
+        self.assertEqual(len(self.saved()), 4)
+
+
+class DraggingScenario(FillCase):
+    def setUp(self):
+        super().setUp()
+        self.target = self.program(build_path(*PROGRAMS, "drop_target.exe")).start()
+        self.target_win = e2e.wait_window("Vonta drop target")
+        self.log = self.target.path("drop-log.txt")
+
+    def logged(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, "r", encoding="ascii") as f:
+            return f.read().splitlines()
+
+    def gap_point(self, gap):
+        """The line between row gap - 1 and row gap of the list."""
+        x, top, pitch = self.rows()
+        return x + 40, top + gap * pitch + 1
+
+    def test_text_dragged_from_another_program_goes_where_the_mark_is(self):
+        self.start_vonta(info=file_of(*START), settings=CLEAR)
+        self.program(build_path(*PROGRAMS, "drag_source_probe.exe")).start()
+        probe = e2e.wait_window("Vonta drag source probe")
+        px, py, _, _ = probe.geometry()
+        # Its fourth row holds two lines; dropped between bravo and charlie.
+        x1, y1 = self.gap_point(2)
+        e2e.drag(px + 60, py + 3 * 24 + 12, x1, y1)
+        time.sleep(0.5)
+        e2e.screenshot("fill-dropped")
+        # The drop leaves the other program in front; the hot key brings
+        # Vonta with the focus in the list, its selection kept.
+        xdotool("key", "ctrl+alt+Insert")
+        time.sleep(0.5)
+        self.assertEqual(self.saved(), [b"alpha", b"bravo", b"dropped one", b"dropped two", b"charlie"])
+        # The dropped entries are selected; no edit was opened.
+        self.assertEqual(self.copied(), b"dropped one\r\ndropped two")
+        self.assertFalse(any(c == "Edit" and v for c, _, v, _ in children()))
+
+    def test_an_entry_dragged_within_the_list_moves_and_still_drags_out(self):
+        self.start_vonta(info=file_of(*START, b"delta"), settings=CLEAR)
+        # alpha, from the first row to the line below charlie.
+        x0, y0 = self.row_point(0)
+        x1, y1 = self.gap_point(3)
+        e2e.drag(x0, y0, x1, y1)
+        time.sleep(0.4)
+        self.assertEqual(self.saved(), [b"bravo", b"charlie", b"alpha", b"delta"])
+        self.assertEqual(self.logged(), [])
+        # The same entry, now the third, into the other program: today's bytes.
+        x, y, w, h = self.target_win.geometry()
+        x0, y0 = self.row_point(2)
+        e2e.drag(x0, y0, x + w // 2, y + h // 2)
+        unicode = "alpha".encode("utf-16-le") + b"\0\0"
+        got = wait_until(lambda: self.logged(), what="the drop in the other program")
+        self.assertEqual(got, [f"text={(b'alpha' + bytes(1)).hex()} unicode={unicode.hex()} effect=1"])
+        # A click is no drag: nothing moves.
+        self.click_row(1)
+        self.assertEqual(self.saved(), [b"bravo", b"charlie", b"alpha", b"delta"])
+
+
+class FindScenario(FillCase):
+    def test_find_by_any_part_then_enter_puts_it_back(self):
+        mail = [b"alice", b"support@example.com", b"bob", b"EXAMPLE two", b"carol"]
+        self.start_vonta(info=file_of(*mail), settings=record(float_rect=(350, 320, 650, 620)))
+        self.program(build_path(*PROGRAMS, "edit_target.exe")).start(args=(20, 20, 300, 90))
+        editor = e2e.wait_window("Edit target")
+        ex, ey, _, _ = editor.geometry()
+        click_at(ex + 200, ey + 45)
+        time.sleep(0.3)
+        xdotool("key", "ctrl+alt+Insert")
+        time.sleep(0.5)
+        xdotool("key", "ctrl+f")
+        time.sleep(0.3)
+        field = wait_until(lambda: next((c for c in e2e.children(MAIN_CLASS) if c["cls"] == "Edit" and c["visible"]),
+                                        None), what="the find field")
+        self.assertTrue(any(c["cls"] == "Static" and c["text"] == "查找：" for c in e2e.children(MAIN_CLASS)))
+        xdotool("type", "--delay", "60", "example")
+        time.sleep(0.3)
+        e2e.screenshot("fill-find")
+        self.assertEqual(field["cls"], "Edit")
+        xdotool("key", "F3")  # the next: EXAMPLE two
+        time.sleep(0.2)
+        xdotool("key", "F3")  # round to support@example.com
+        time.sleep(0.2)
+        xdotool("key", "shift+F3")  # back to EXAMPLE two
+        time.sleep(0.2)
+        xdotool("key", "Return")
+        edit_text = lambda: next(c["text"] for c in e2e.children(EDIT_CLASS) if c["cls"] == "Edit")
+        wait_until(lambda: edit_text() == "to: EXAMPLE two", what=f"the entry pasted, not {edit_text()!r}")
+        # Back in Vonta the field is gone and the entry still selected;
+        # Escape in a field opened again closes it and leaves the selection.
+        xdotool("key", "ctrl+alt+Insert")
+        time.sleep(0.5)
+        self.assertFalse(any(c["cls"] == "Edit" and c["visible"] for c in e2e.children(MAIN_CLASS)))
+        xdotool("key", "ctrl+f")
+        time.sleep(0.2)
+        xdotool("type", "--delay", "60", "bo")
+        time.sleep(0.2)
+        xdotool("key", "Escape")
+        time.sleep(0.3)
+        self.assertFalse(any(c["cls"] == "Edit" and c["visible"] for c in e2e.children(MAIN_CLASS)))
+        self.main.focus()
+        self.assertEqual(self.copied(), b"bob")
 
 if __name__ == "__main__":
     unittest.main()

@@ -71,10 +71,16 @@ TMainListFill::TMainListFill(TfrmMain& main)
           },
           false) {
     FMain.InfoList.onPaintOver = [this](HDC dc) { PaintMark(dc); };
+    FMain.InfoList.editRules.firstLineOnly = [this] {
+        const std::string text(EditPasteOneLineNotice(FMain.LangugeIndex()));
+        FMain.InfoList.ShowEditNotice(
+            [this, text] { ShowWarningBox(FMain.form.Handle(), FMain.FApp.Title(), text); });
+    };
 }
 
 TMainListFill::~TMainListFill() {
     FMain.InfoList.onPaintOver = nullptr;
+    FMain.InfoList.editRules.firstLineOnly = nullptr;
     FDropRegistration.reset();
     if (FDropTarget)
         FDropTarget->Detach();

@@ -226,6 +226,8 @@ void InPlaceEdit::Paste() {
     if (rules_.paste && !rules_.paste(head))
         return;
     Insert(line);
+    if (rules_.firstLineOnly && text->find_first_not_of(L"\r\n", line.size()) != std::wstring::npos)
+        rules_.firstLineOnly();
 }
 
 void InPlaceEdit::Insert(std::wstring_view text) {

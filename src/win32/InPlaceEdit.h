@@ -21,6 +21,8 @@ struct InPlaceEditRules {
     // A paste of `text`, the part of the clipboard's first line that fits:
     // false refuses it.
     std::function<bool(const std::wstring& text)> paste;
+    // A paste kept only the first line of a clipboard that holds more.
+    std::function<void()> firstLineOnly;
     // Enter, or the focus leaving, with `text` in the field: false keeps the
     // edit open as it is.
     std::function<bool(const std::wstring& text)> accepting;

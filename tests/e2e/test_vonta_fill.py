@@ -12,7 +12,7 @@ import unittest
 
 import vonta_e2e as e2e
 from test_vonta_commands import file_of, notice
-from vonta_app import CHINESE, CHINESE_ENV, MAIN_CLASS, VontaCase, children, gbk, record
+from vonta_app import CHINESE, CHINESE_ENV, MAIN_CLASS, TITLE_EN, VontaCase, children, edit_field, gbk, record
 from vonta_e2e import build_path, click_at, clipboard, move_to, wait_until, winquery, xdotool
 
 LATIN_ENV = {"LC_ALL": "C.UTF-8"}
@@ -76,6 +76,20 @@ class PasteScenario(FillCase):
         # 2 + 2 x 127 = 256 bytes: the last character would be cut in half.
         self.paste_round("ab" + "北" * 127, b"ab" + gbk("北") * 126, CHINESE_ENV)
 
+
+
+    def test_several_lines_pasted_into_an_open_edit_keep_the_first_and_say_so(self):
+        self.start_vonta(info=file_of(*START), settings=record(lang=1), title=TITLE_EN)
+        self.select(1)
+        self.main.key("F2")
+        wait_until(lambda: edit_field() is not None, what="the edit")
+        self.set_clipboard("first\r\nsecond\r\n")
+        self.main.key("ctrl+v")
+        self.close_notice("An entry holds one line: only the first line of the clipboard was pasted.")
+        wait_until(lambda: (edit_field() or (None, None))[1] == "first", what="the first line in the edit")
+        self.main.key("Return")
+        wait_until(lambda: edit_field() is None, what="the edit closed")
+        self.assertEqual(self.saved(), [b"alpha", b"first", b"charlie"])
 
 
 # The floating window clear of the other programs' windows: the drag source

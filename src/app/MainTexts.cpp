@@ -152,13 +152,18 @@ std::string_view Notice(NoticeText text, int languageIndex) {
 }
 
 std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
-    const bool dropped = q.reason == ReplaceQuestion::Reason::BytesDropped;
+    using R = ReplaceQuestion::Reason;
+    const bool dropped = q.reason == R::BytesDropped;
     std::string text;
     if (TextColumn(languageIndex) == 1) {
         text = dropped ? "info.txt holds lines longer than 255 bytes, or data after an "
                          "end-of-file mark, that the list cannot keep."
-                       : "info.txt could not be read when the list was loaded: the list does "
-                         "not hold its entries.";
+               : q.reason == R::OtherForm
+                   ? "info.txt is not in the form Vonta writes (it may be UTF-16 text, or its "
+                     "lines end otherwise): a save rewrites it as lines of the code page, each "
+                     "ending with CR LF, and the other program may no longer read it as before."
+                   : "info.txt could not be read when the list was loaded: the list does "
+                     "not hold its entries.";
         if (q.fileEntries)
             text += " Saving replaces its " + EnglishEntries(*q.fileEntries) + " with the " +
                     EnglishEntries(q.listEntries) + " of the list";
@@ -172,7 +177,10 @@ std::string ReplaceQuestionText(const ReplaceQuestion& q, int languageIndex) {
         return text;
     }
     text = dropped ? "info.txt 中有超过 255 字节的行或文件结束符之后的数据，列表无法保留。"
-                   : "载入列表时未能读取 info.txt，列表中没有它的信息。";
+           : q.reason == R::OtherForm
+               ? "info.txt 不是 Vonta 写入的格式（可能是 UTF-16 文本，或行尾不同）：保存会把它"
+                 "改写为代码页文本、每行以 CR LF 结尾，其他程序可能无法再照原样读取。"
+               : "载入列表时未能读取 info.txt，列表中没有它的信息。";
     const std::string list = std::to_string(q.listEntries);
     if (q.fileEntries)
         text += "保存将以列表中的 " + list + " 条信息替换文件中的 " +
@@ -195,4 +203,24 @@ std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
     text += characters;
     text += notice.tail[language];
     return text;
+}
+
+std::string OutsideChangeNotice(OutsideChange kind, std::size_t fromBoth, int languageIndex) {
+    const bool english = TextColumn(languageIndex) == 1;
+    if (kind == OutsideChange::Missing)
+        return english ? "info.txt was deleted by another program. The list stays as it is "
+                         "and is written to info.txt again at the next save or when Vonta "
+                         "closes."
+                       : "info.txt 已被其他程序删除。列表保持不变，下次保存或退出 Vonta "
+                         "时将重新写入 info.txt。";
+    if (kind != OutsideChange::Merged || fromBoth == 0)
+        return {};
+    if (english)
+        return "info.txt was changed by another program while the list had unsaved changes, "
+               "and both were merged. Where both changed the same entries, both versions are "
+               "kept, the list's first: " +
+               EnglishEntries(fromBoth) + " came from both. Ctrl+Z takes the merge back.";
+    return "列表有未保存的修改时，info.txt 被其他程序修改，两者已合并。双方修改了相同信息之处，"
+           "两个版本都保留（列表的在前）：共 " +
+           std::to_string(fromBoth) + " 条信息来自双方。按 Ctrl+Z 可撤销合并。";
 }

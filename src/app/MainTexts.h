@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "InfoDocument.h"
 #include "InfoFileGuard.h"
 
 // Controls of the main window whose texts or fonts follow the language.
@@ -135,3 +136,8 @@ std::string ReplaceQuestionText(const ReplaceQuestion& question, int languageInd
 enum class UnkeptTextSource { Edit, Paste };
 std::string UnkeptCharactersNotice(int languageIndex, UnkeptTextSource source,
                                    std::string_view characters);
+
+// The one notice after a change of info.txt made outside: its deletion, or a
+// merge that kept `fromBoth` entries from both sides; empty when the change
+// needs no words (a reload, a merge without such entries).
+std::string OutsideChangeNotice(OutsideChange kind, std::size_t fromBoth, int languageIndex);

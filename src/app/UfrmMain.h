@@ -17,7 +17,9 @@
 #include "Graphics.h"
 #include "HotKey.h"
 #include "Image.h"
+#include "InfoDocument.h"
 #include "InfoEdit.h"
+#include "InfoFileWatch_win.h"
 #include "InfoFile.h"
 #include "InfoFileGuard.h"
 #include "InfoFileSystem.h"
@@ -175,6 +177,22 @@ private:
     void PutEntryBack();
     bool WindowMenuKey(const MSG& msg);
 
+    // The list as a document: undo and redo, and info.txt changed outside
+    // (UfrmMainDocument_win.cpp).
+    void StartWatchingInfoFile();
+    bool DocumentMessage(WindowMessage& m);
+    bool UndoKey(const MSG& msg);
+    void UndoClick();
+    void RedoClick();
+    void ArmOutsideCheck(int delayMs);
+    void OutsideCheckTick();
+    void TakeOutsideResult(const OutsideResult& result);
+    // Shows the list after a change, the selection, the focused entry and
+    // the first visible row kept on the same entries.
+    void ShowKeepingView(const InfoChange& change);
+    // Shows the list after an undo or redo, the entries it brought back selected.
+    void ShowStep(const InfoChange& change);
+
     struct StartError {
         std::string text;
         std::optional<NoticeText> notice; // what it means, in the interface language
@@ -220,14 +238,20 @@ private:
     TAdverRotation FAdver;
     TrayIcon FTray;
     TrayReentrancyFlag FTrayBusy;
-    ::InfoList FInfo;
     SystemEntryCodePage FCodePage;
     // The entry the open in-place edit was opened on, and the text it showed then.
     std::optional<std::size_t> FEditedEntry;
     std::wstring FEditShown;
-    // What info.txt held at the last load or save, as the list's revision.
-    InfoFileSync FInfoSync;
     SystemInfoFileSystem FFiles;
+    // The list, the file it comes from and its history; FInfo is its list.
+    InfoDocument FDoc{FFiles, FExeFolder};
+    const ::InfoList& FInfo{FDoc.List()};
+    std::unique_ptr<InfoFileWatch> FInfoWatch;
+    // A look at info.txt after a notification or an activation, a moment
+    // later so a burst of notifications is one look.
+    Timer FOutsideCheck{form, 100, [this] { OutsideCheckTick(); }, false};
+    // A save or a notice of the document is under way: looks wait.
+    bool FDocumentBusy = false;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;
     TfrmAbout* FAbout = nullptr;
@@ -239,8 +263,5 @@ private:
     AnsiCaseFolding FFolding;
     UINT FTaskbarCreated = 0;
     int FAdverHeight;
-    // Whether the list is what info.txt holds; a save asks before it
-    // replaces a file the list is not.
-    InfoFileGuard FFileGuard;
     std::unique_ptr<TMainListFill> FFill;
 };

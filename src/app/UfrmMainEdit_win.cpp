@@ -62,7 +62,7 @@ bool TfrmMain::EditKeeps(const std::wstring& text, UnkeptTextSource source) {
 bool TfrmMain::InfoListEditEnded(const std::wstring& text) {
     // Written into the entry the edit was opened on, or nowhere.
     const auto entry = std::exchange(FEditedEntry, std::nullopt);
-    return entry && ::InfoListEdited(FInfo, *entry, Utf16(text), Utf16(FEditShown), FCodePage) ==
+    return entry && ::InfoListEdited(FDoc, *entry, Utf16(text), Utf16(FEditShown), FCodePage) ==
                         EditEnd::Accepted;
 }
 

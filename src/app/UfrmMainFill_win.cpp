@@ -190,9 +190,9 @@ void TMainListFill::InsertBytes(std::string_view bytes, std::size_t position) {
     Notify(FilledNotice(FMain.LangugeIndex(), lines.cut, lines.controlsDropped));
 }
 
-// Every fill of the list is one change, as one step of the document keeps it.
+// Every fill of the list is one step of the document: Ctrl+Z takes it back whole.
 void TMainListFill::Change(const InfoPatch& patch) {
-    ApplySplices(FMain.FInfo, patch.splices, patch.inserted);
+    FMain.FDoc.Apply(patch);
     FMain.ListChanged(FMain.FInfo.Count());
 }
 

@@ -30,12 +30,12 @@ void TfrmMain::InfoListDblClick() {
 
 void TfrmMain::PMInfo_InsClick() {
     if (SettleEditBefore(InfoMenuItem::Ins))
-        ::PMInfo_InsClick(FInfo, *this, NewEntryBytes());
+        ::PMInfo_InsClick(FDoc, *this, NewEntryBytes());
 }
 
 void TfrmMain::PMInfo_DelClick() {
     if (SettleEditBefore(InfoMenuItem::Del))
-        ::PMInfo_DelClick(FInfo, *this);
+        ::PMInfo_DelClick(FDoc, *this);
 }
 
 void TfrmMain::PMInfo_SaveClick() {
@@ -45,30 +45,35 @@ void TfrmMain::PMInfo_SaveClick() {
 }
 
 SaveOutcome TfrmMain::SaveList(SaveMoment moment) {
-    // Unknown until the save is through: a failed one may have changed the file.
-    FInfoSync.Lost();
-    const SaveOutcome outcome =
-        FFileGuard.Save(FInfo, FFiles, FExeFolder, moment,
-                        [this](const ReplaceQuestion& q) { return AskReplace(q); });
-    if (outcome == SaveOutcome::Saved)
-        FInfoSync.Saved(FInfo);
+    // What changed outside is merged first; the list then shows it too.
+    OutsideResult outside;
+    FDocumentBusy = true;
+    SaveOutcome outcome;
+    try {
+        outcome = FDoc.Save(
+            moment, [this](const ReplaceQuestion& q) { return AskReplace(q); }, &outside);
+    } catch (...) {
+        FDocumentBusy = false;
+        TakeOutsideResult(outside);
+        throw;
+    }
+    FDocumentBusy = false;
+    if (moment != SaveMoment::SessionEnd)
+        TakeOutsideResult(outside);
     return outcome;
 }
 
 void TfrmMain::PMInfo_LoadClick() {
     if (!SettleEditBefore(InfoMenuItem::Load))
         return;
-    FInfoSync.Lost();
-    InfoFileLoad load;
+    // Over unsaved changes too: the reload is a step that Ctrl+Z takes back.
     try {
-        load = LoadInfoFile(FInfo, FFiles, FExeFolder);
+        FDoc.Load();
     } catch (...) {
-        FFileGuard.LoadFailed();
+        ClearSelection();
         ListChanged(FInfo.Count());
         throw;
     }
-    FInfoSync.Loaded(FInfo, load);
-    FFileGuard.Loaded(load);
     ClearSelection();
     ListChanged(FInfo.Count());
 }
@@ -87,7 +92,7 @@ void TfrmMain::InfoListMouseDown(const MouseEvent& e) {
 }
 
 bool TfrmMain::ListNeedsWriting() const {
-    return !FInfoSync.InSync(FInfo);
+    return FDoc.NeedsWriting();
 }
 
 bool TfrmMain::InfoListHasFocus() const {

@@ -132,7 +132,7 @@ TfrmMain::TfrmMain(Application& app)
     ::ApplyDesignTexts(*this);
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
     app.SetKeyFilter([this](const MSG& msg) {
-        return ShortcutKey(msg) || WindowMenuKey(msg) || (FFill && FFill->Key(msg));
+        return ShortcutKey(msg) || WindowMenuKey(msg) || UndoKey(msg) || (FFill && FFill->Key(msg));
     });
     SetUpKeyboardFirst();
     FFill = std::make_unique<TMainListFill>(*this);
@@ -177,6 +177,7 @@ void TfrmMain::FormCreate() {
     FDragInterface = std::make_unique<TDragDemoAppInterface>(static_cast<IDragEntrySource*>(this),
                                                              FDragPlatform);
     RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
+    StartWatchingInfoFile();
 
     // The window still has its designed size: fw and fh are the frame.
     const FrameLimits limits = FrameLimitsFor(FDpi, form.Width() - form.ClientWidth(),
@@ -317,7 +318,7 @@ void TfrmMain::PMT_QuitClick() {
 }
 
 bool TfrmMain::HandleMessage(WindowMessage& m) {
-    if (KeyboardFirstMessage(m))
+    if (KeyboardFirstMessage(m) || DocumentMessage(m))
         return true;
     if (m.msg == AppSettings::TrayCallbackMessage) {
         TrayCallback(m.lParam);

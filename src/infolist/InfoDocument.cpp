@@ -193,12 +193,17 @@ InfoChange InfoDocument::Load() {
     return change;
 }
 
-SaveOutcome InfoDocument::Save(SaveMoment moment, const AskReplace& ask) {
+SaveOutcome InfoDocument::Save(SaveMoment moment, const AskReplace& ask, OutsideResult* outside) {
     // What changed outside is taken in first, so no save writes over it. A
     // file that changed but cannot be read now is not written over either.
-    const OutsideResult outside = CheckFile();
-    if (outside.kind == OutsideChange::Unreadable) {
-        throw EInOutError(outside.errorCode);
+    OutsideResult before = CheckFile();
+    const OutsideChange kind = before.kind;
+    const int errorCode = before.errorCode;
+    if (outside) {
+        *outside = std::move(before);
+    }
+    if (kind == OutsideChange::Unreadable) {
+        throw EInOutError(errorCode);
     }
     SaveOutcome outcome;
     try {
@@ -262,7 +267,7 @@ OutsideResult InfoDocument::CheckFile() {
         return result;
     }
     reader.Finish();
-    const InfoFileLoad load{reader.WrittenForm(), reader.DroppedBytes()};
+    const InfoFileLoad load{reader.WrittenForm(), reader.DroppedBytes(), reader.KeepsEveryByte()};
     const bool unsaved = base_ && !(*base_ == list_);
     if (unsaved) {
         InfoMerge merge = MergeInfoLists(*base_, list_, theirs);

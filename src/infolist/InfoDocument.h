@@ -82,7 +82,8 @@ public:
     // Merges what changed outside first, then saves as InfoFileGuard does;
     // at the session's end over cut lines, the replaced file is kept under
     // kSessionEndBackupName.
-    SaveOutcome Save(SaveMoment moment, const AskReplace& ask);
+    // What the look at the file before it found goes into `outside`.
+    SaveOutcome Save(SaveMoment moment, const AskReplace& ask, OutsideResult* outside = nullptr);
     // Whether closing must write: the list is not what the file holds.
     bool NeedsWriting() const noexcept { return !saved_ || *saved_ != State(); }
     bool InSync() const noexcept { return !NeedsWriting(); }

@@ -1,5 +1,7 @@
 #include "InfoEdit.h"
 
+#include "InfoDocument.h"
+
 #include <algorithm>
 
 namespace {
@@ -79,23 +81,44 @@ std::string NewEntryText(const IEntryCodePage& codePage, std::u16string_view pre
     return std::string(fallback);
 }
 
-EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view text,
-                       std::u16string_view shown, const IEntryCodePage& codePage) {
-    if (position >= list.Count())
+namespace {
+
+// What an accepted edit writes: nothing when the code page cannot hold it.
+std::optional<std::string> EditedBytes(std::u16string_view text, const IEntryCodePage& codePage) {
+    auto bytes = codePage.Encode(text);
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->size() <= kMaxEntryBytes)
+        return bytes;
+    // Longer than a line keeps (the live limit never lets such a text through).
+    const std::size_t units = FittingUnits(codePage, {}, text);
+    return codePage.Encode(text.substr(0, units)).value_or(std::string());
+}
+
+template <typename Target>
+EditEnd Edited(Target& target, std::size_t position, std::u16string_view text,
+               std::u16string_view shown, const IEntryCodePage& codePage) {
+    if (position >= target.Count())
         return EditEnd::EntryGone;
     if (text == shown)
         return EditEnd::Accepted;
-    auto bytes = codePage.Encode(text);
+    const auto bytes = EditedBytes(text, codePage);
     if (!bytes)
         return EditEnd::NotKept;
-    if (bytes->size() <= kMaxEntryBytes) {
-        list.SetText(position, *bytes);
-        return EditEnd::Accepted;
-    }
-    // Longer than a line keeps (the live limit never lets such a text through).
-    const std::size_t units = FittingUnits(codePage, {}, text);
-    list.SetText(position, codePage.Encode(text.substr(0, units)).value_or(std::string()));
+    target.SetText(position, *bytes);
     return EditEnd::Accepted;
+}
+
+} // namespace
+
+EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view text,
+                       std::u16string_view shown, const IEntryCodePage& codePage) {
+    return Edited(list, position, text, shown, codePage);
+}
+
+EditEnd InfoListEdited(InfoDocument& document, std::size_t position, std::u16string_view text,
+                       std::u16string_view shown, const IEntryCodePage& codePage) {
+    return Edited(document, position, text, shown, codePage);
 }
 
 OpenEdit OpenEditBefore(InfoMenuItem item, std::size_t edited, const IInfoListView& view) {

@@ -11,6 +11,8 @@
 #include "InfoList.h"
 #include "InfoListCommands.h"
 
+class InfoDocument;
+
 // The code page the entries are kept in (the system's ANSI code page). The
 // edit field holds UTF-16 text.
 class IEntryCodePage {
@@ -50,6 +52,10 @@ enum class EditEnd {
 // opened with (`shown`) leaves the entry's bytes as they are, also bytes the
 // code page shows only as a stand-in (half a character cut at byte 255).
 EditEnd InfoListEdited(InfoList& list, std::size_t position, std::u16string_view text,
+                       std::u16string_view shown, const IEntryCodePage& codePage);
+
+// The same into the document, as one step of its history.
+EditEnd InfoListEdited(InfoDocument& document, std::size_t position, std::u16string_view text,
                        std::u16string_view shown, const IEntryCodePage& codePage);
 
 // What an open in-place edit becomes before a command of the list's menu runs.

@@ -27,7 +27,7 @@ InfoFileLoad LoadInfoFile(InfoList& list, IInfoFileSystem& files,
         throw;
     }
     reader.Finish();
-    return {reader.WrittenForm(), reader.DroppedBytes()};
+    return {reader.WrittenForm(), reader.DroppedBytes(), reader.KeepsEveryByte()};
 }
 
 void SaveInfoFile(const InfoList& list, IInfoFileSystem& files,

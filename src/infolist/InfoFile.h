@@ -19,6 +19,8 @@ struct InfoFileLoad {
     bool writtenForm = true;
     // The file holds bytes the list does not (see InfoFileReader::DroppedBytes).
     bool bytesDropped = false;
+    // A save would keep every byte the file holds (see InfoFileReader::KeepsEveryByte).
+    bool keepsEveryByte = true;
 };
 // Empties the list first, then fills it from the file. A missing file is
 // created empty. After a failure the list holds the lines read before it.

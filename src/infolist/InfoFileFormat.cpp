@@ -106,6 +106,7 @@ void InfoFileReader::KeepPartial(const char* bytes, std::size_t length) {
     const std::size_t room = kMaxEntryBytes - partial_.size();
     if (length > room) {
         writtenForm_ = false; // the line is cut
+        keepsEveryByte_ = false;
         dropped_ = true;
         length = room;
     }
@@ -141,6 +142,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             ++p;
         } else {
             writtenForm_ = false; // a lone CR
+            keepsEveryByte_ = false;
         }
     }
     if (first && totalBytes != 0) {
@@ -166,6 +168,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             if (length > kMaxEntryBytes) {
                 length = kMaxEntryBytes;
                 writtenForm_ = false;
+                keepsEveryByte_ = false;
                 dropped_ = true;
             }
             list_.Append({p, length});
@@ -173,6 +176,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         if (endOfData) {
             ended_ = true;
             writtenForm_ = false; // nothing from the 1A on is read or written
+            keepsEveryByte_ = false;
             // A 1A as the very last byte is only the old end-of-file mark.
             dropped_ = dropped_ || stop + 1 != end || totalBytes > fed_;
             break;
@@ -185,6 +189,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             ++p;
         } else {
             writtenForm_ = false; // a lone CR
+            keepsEveryByte_ = false;
         }
     }
     if (ended_) {
@@ -195,6 +200,11 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
 
 void InfoFileReader::Finish() {
     if (inLine_) {
+        // A save only adds the line end, unless the line shows another
+        // form: LF line ends, or UTF-16 (NUL bytes), which CR LF would break.
+        if (partial_.find_first_of(std::string_view("\n\0", 2)) != std::string::npos) {
+            keepsEveryByte_ = false;
+        }
         list_.Append(partial_);
         partial_.clear();
         inLine_ = false;
@@ -203,6 +213,7 @@ void InfoFileReader::Finish() {
     if (afterCR_) {
         afterCR_ = false;
         writtenForm_ = false; // the file ends with a lone CR
+        keepsEveryByte_ = false;
     }
     ended_ = true;
 }
@@ -213,6 +224,7 @@ void InfoFileReader::Abandon() {
     afterCR_ = false;
     ended_ = true;
     writtenForm_ = false;
+    keepsEveryByte_ = false;
 }
 
 std::string SerializeInfoFile(std::span<const std::string> entries) {

@@ -53,6 +53,11 @@ public:
     // Bytes were read that no entry keeps: the rest of a line longer than
     // kMaxEntryBytes, or data after a 1A. Saving the entries would lose them.
     bool DroppedBytes() const noexcept { return dropped_; }
+    // After Finish: a save of the entries would write every byte read, in
+    // place, adding at most the last line's end. A lone CR, a cut line, a 1A,
+    // or a last line without its end that holds LF or NUL (a file of LF line
+    // ends, or UTF-16) would not survive a save.
+    bool KeepsEveryByte() const noexcept { return keepsEveryByte_ && ended_; }
 
 private:
     void KeepPartial(const char* bytes, std::size_t length);
@@ -66,6 +71,7 @@ private:
     bool ended_ = false;
     bool writtenForm_ = true;
     bool dropped_ = false;
+    bool keepsEveryByte_ = true;
 };
 
 // The same bytes as SerializeInfoFile, handed out in pieces of at most

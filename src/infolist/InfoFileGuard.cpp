@@ -27,8 +27,12 @@ void KeepCopy(IInfoFileSystem& files, const std::filesystem::path& file,
 } // namespace
 
 void InfoFileGuard::Loaded(const InfoFileLoad& load) {
-    reason_ =
-        load.bytesDropped ? std::optional(ReplaceQuestion::Reason::BytesDropped) : std::nullopt;
+    if (load.bytesDropped)
+        reason_ = ReplaceQuestion::Reason::BytesDropped;
+    else if (!load.keepsEveryByte)
+        reason_ = ReplaceQuestion::Reason::OtherForm;
+    else
+        reason_.reset();
 }
 
 void InfoFileGuard::LoadFailed() {
@@ -43,17 +47,11 @@ SaveOutcome InfoFileGuard::Save(const InfoList& list, IInfoFileSystem& files,
         const bool fileThere = files.IsFile(path);
         // Quitting with nothing in a list that was never read leaves the
         // file, whatever it is, without a question: there is nothing to keep.
-        // Ctrl+S is the user's own word to write what the list shows; only a
-        // list that misses entries of the file asks then too.
-        if (moment == SaveMoment::Command && *reason_ == ReplaceQuestion::Reason::BytesDropped) {
-            SaveInfoFile(list, files, exeFolder);
-            reason_.reset();
-            return SaveOutcome::Saved;
-        }
-        // The session ends over cut lines: nobody can be asked, so both are
-        // kept, the list in info.txt and the file it replaces beside it.
+        // The session ends over cut lines or a file of another form: nobody
+        // can be asked, so both are kept, the list in info.txt and the file
+        // it replaces beside it.
         if (moment == SaveMoment::SessionEnd && fileThere &&
-            *reason_ == ReplaceQuestion::Reason::BytesDropped) {
+            *reason_ != ReplaceQuestion::Reason::LoadFailed) {
             KeepCopy(files, path, exeFolder / kSessionEndBackupName);
             SaveInfoFile(list, files, exeFolder);
             reason_.reset();

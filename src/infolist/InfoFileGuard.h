@@ -2,11 +2,12 @@
 // Keeps a save from replacing info.txt with a list that is not what the file
 // holds: after a load that failed (the list then holds none or only some of
 // the file's entries), or one that read bytes no entry keeps (a line longer
-// than 255 bytes, data after a 1A), an existing info.txt is replaced only
-// with the user's consent. For the latter Ctrl+S is that consent: the
-// question comes when the program would save on its own, at quitting. A save
-// or a whole load ends that state. When the session ends over cut lines the
-// list is written and the file it replaces is kept as kSessionEndBackupName.
+// than 255 bytes, data after a 1A), or one whose bytes a save would not all
+// keep (UTF-16 text, LF line ends), an existing info.txt is replaced only
+// with the user's consent, asked at Ctrl+S as at quitting. A save or a whole
+// load ends that state. When the session ends over cut lines or such a file,
+// the list is written and the file it replaces is kept as
+// kSessionEndBackupName.
 
 #include <cstddef>
 #include <filesystem>
@@ -21,7 +22,9 @@
 inline constexpr const char* kSessionEndBackupName = "info.bak.txt";
 
 struct ReplaceQuestion {
-    enum class Reason { LoadFailed, BytesDropped };
+    // OtherForm: every entry was read, but a save would not keep every byte
+    // (a file of UTF-16 text, of lone CR line ends, or of LF line ends).
+    enum class Reason { LoadFailed, BytesDropped, OtherForm };
     Reason reason = Reason::LoadFailed;
     // The entries info.txt holds now; nothing when it cannot be read now either.
     std::optional<std::size_t> fileEntries;

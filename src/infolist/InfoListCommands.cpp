@@ -1,5 +1,6 @@
 #include "InfoListCommands.h"
 
+#include "InfoDocument.h"
 #include "InfoListFill.h"
 
 namespace {
@@ -113,4 +114,25 @@ void PMInfo_DelClick(InfoList& list, IInfoListView& view) {
     view.ClearSelection();
     list.Delete(selected);
     view.ListChanged(list.Count());
+}
+
+InfoChange PMInfo_InsClick(InfoDocument& document, IInfoListView& view,
+                           std::string_view newEntryText) {
+    const auto first = view.FirstSelected();
+    const std::size_t position = first ? *first : document.Count();
+    InfoChange change = document.Insert(position, newEntryText);
+    view.ListChanged(document.Count());
+    view.StartEdit(position);
+    return change;
+}
+
+InfoChange PMInfo_DelClick(InfoDocument& document, IInfoListView& view) {
+    if (view.SelectionCount() == 0) {
+        return {};
+    }
+    const std::vector<std::size_t> selected = view.SelectedPositions();
+    view.ClearSelection();
+    InfoChange change = document.Delete(selected);
+    view.ListChanged(document.Count());
+    return change;
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "InfoList.h"
+#include "InfoListPatch.h"
+
+class InfoDocument;
 
 // The list view as the commands see it. It shows the InfoList (a virtual
 // view) and holds the selection and the in-place edit.
@@ -89,3 +92,9 @@ void PMInfo_InsClick(InfoList& list, IInfoListView& view, std::string_view newEn
 
 // Removes every selected entry; afterwards none is selected.
 void PMInfo_DelClick(InfoList& list, IInfoListView& view);
+
+// The same two on the document, each one step of its history; they say what
+// changed.
+InfoChange PMInfo_InsClick(InfoDocument& document, IInfoListView& view,
+                           std::string_view newEntryText);
+InfoChange PMInfo_DelClick(InfoDocument& document, IInfoListView& view);

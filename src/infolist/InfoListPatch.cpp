@@ -19,6 +19,20 @@ std::optional<std::size_t> InfoChange::Map(std::size_t before) const noexcept {
     return shifted;
 }
 
+std::size_t InfoChange::MapNearest(std::size_t before) const noexcept {
+    std::size_t shifted = before;
+    for (const InfoSplice& s : splices) {
+        if (before < s.at) {
+            break;
+        }
+        if (before < s.at + s.removed) {
+            return shifted - (before - s.at);
+        }
+        shifted = shifted + s.inserted - s.removed;
+    }
+    return shifted;
+}
+
 std::vector<std::size_t> InfoChange::InsertedPositions(std::size_t most) const {
     std::vector<std::size_t> positions;
     std::size_t offset = 0; // modulo: the after-position of a splice's start

@@ -32,6 +32,8 @@ struct InfoChange {
     bool Empty() const noexcept { return splices.empty(); }
     // Where the entry at `before` is after the change; nothing when removed.
     std::optional<std::size_t> Map(std::size_t before) const noexcept;
+    // The same, and for a removed entry where its splice's entries now start.
+    std::size_t MapNearest(std::size_t before) const noexcept;
     // The positions after the change of the inserted entries, ascending.
     std::vector<std::size_t> InsertedPositions(std::size_t most) const;
     // How many entries were inserted in all.

@@ -231,6 +231,11 @@ TEST(ReplaceQuestionText, SaysWhyHowManyAndWhatTheAnswersDoInTheInterfaceLanguag
           "否：退出，info.txt 保持原样。", "取消：返回列表。"}},
         {{R::LoadFailed, std::nullopt, 2, false}, 0, {"现在仍无法读取该文件", "选择“否”"}},
         {{R::BytesDropped, 5, 5, false}, 7, {"超过 255 字节", "多出的部分将丢失"}},
+        {{R::OtherForm, 3, 3, true},
+         1,
+         {"not in the form Vonta writes", "UTF-16", "replaces its 3 entries with the 3 entries",
+          "Replace info.txt before quitting?"}},
+        {{R::OtherForm, 3, 3, false}, 0, {"不是 Vonta 写入的格式", "UTF-16", "替换 info.txt 吗？"}},
     };
     for (const Case& c : cases) {
         const std::string text = ReplaceQuestionText(c.question, c.language);

@@ -6,6 +6,7 @@ Results are read from info.txt, the clipboard and the real edit field."""
 import time
 import unittest
 
+from test_vonta_lifecycle import message_box
 from vonta_app import CHINESE, NEW_ENTRY, VontaCase, children, edit_field, gbk, record
 from vonta_e2e import clipboard, move_to, wait_until, winquery, xdotool
 
@@ -130,7 +131,13 @@ class CommandsScenario(VontaCase):
         self.main.key("Return")
         self.wait_edit(False)
         self.assertIsNone(notice())
-        self.assertSaved(A, gbk("北" * 200)[:255])
+        # Ctrl+S over a cut line asks first; yes writes the list.
+        self.main.key("ctrl+s")
+        box = wait_until(lambda: message_box("Vonta"), what="the question before replacing cut lines")
+        box.focus()
+        box.key("y")
+        want = file_of(A, gbk("北" * 200)[:255])
+        wait_until(lambda: self.info_bytes() == want, timeout=5, what="info.txt after the yes")
 
     def test_an_open_edit_writes_only_into_its_own_entry(self):
         # Each row: the edit of entry `at` with "XYZ" typed, then the keys, then

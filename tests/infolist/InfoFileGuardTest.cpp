@@ -18,7 +18,14 @@ const std::filesystem::path kExeFolder = "/programs/vonta";
 const std::filesystem::path kInfoPath = "/programs/vonta/info.txt";
 const std::string kFileBytes = "a\r\nb\r\nc\r\nd\r\n";
 
-enum class Before { WholeLoad, FailedLoad, DroppedLoad, FailedThenWholeLoad, FailedThenSaved };
+enum class Before {
+    WholeLoad,
+    FailedLoad,
+    DroppedLoad,
+    OtherFormLoad,
+    FailedThenWholeLoad,
+    FailedThenSaved
+};
 
 struct GuardCase {
     const char* what;
@@ -72,11 +79,29 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
          {},
          O::Kept},
         {"dropped bytes, keep", Before::DroppedLoad, true, false, M::Quit, A::Keep, O::Kept},
-        {"dropped bytes, Ctrl+S writes unasked",
+        // A file of LF line ends is one cut line: one habitual Ctrl+S must not destroy it.
+        {"dropped bytes, Ctrl+S asks", Before::DroppedLoad, true, false, M::Command, A::Keep,
+         O::Kept},
+        {"dropped bytes, Ctrl+S replaces when told", Before::DroppedLoad, true, false, M::Command,
+         A::Replace, O::Saved},
+        {"dropped bytes, session ends: written, the file kept beside",
          Before::DroppedLoad,
          true,
          false,
-         M::Command,
+         M::SessionEnd,
+         {},
+         O::Saved},
+        {"another form, the close asks", Before::OtherFormLoad, true, false, M::Quit, A::Keep,
+         O::Kept},
+        {"another form, Ctrl+S asks", Before::OtherFormLoad, true, false, M::Command, A::Keep,
+         O::Kept},
+        {"another form, replaced when told", Before::OtherFormLoad, true, false, M::Command,
+         A::Replace, O::Saved},
+        {"another form, session ends: written, the file kept beside",
+         Before::OtherFormLoad,
+         true,
+         false,
+         M::SessionEnd,
          {},
          O::Saved},
         {"dropped bytes, empty list at quit still asks", Before::DroppedLoad, true, true, M::Quit,
@@ -113,7 +138,10 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
             guard.LoadFailed();
             break;
         case Before::DroppedLoad:
-            guard.Loaded({.writtenForm = false, .bytesDropped = true});
+            guard.Loaded({.writtenForm = false, .bytesDropped = true, .keepsEveryByte = false});
+            break;
+        case Before::OtherFormLoad:
+            guard.Loaded({.writtenForm = false, .bytesDropped = false, .keepsEveryByte = false});
             break;
         case Before::FailedThenWholeLoad:
             guard.LoadFailed();
@@ -136,13 +164,19 @@ TEST(InfoFileGuardTable, AsksBeforeReplacingAFileTheListIsNotAndOnlyThen) {
         ASSERT_EQ(asked.size(), c.answer ? 1u : 0u);
         if (c.answer) {
             const ReplaceQuestion& q = asked.front();
-            EXPECT_EQ(q.reason, c.before == Before::DroppedLoad
-                                    ? ReplaceQuestion::Reason::BytesDropped
-                                    : ReplaceQuestion::Reason::LoadFailed);
+            EXPECT_EQ(q.reason,
+                      c.before == Before::DroppedLoad     ? ReplaceQuestion::Reason::BytesDropped
+                      : c.before == Before::OtherFormLoad ? ReplaceQuestion::Reason::OtherForm
+                                                          : ReplaceQuestion::Reason::LoadFailed);
             EXPECT_EQ(q.fileEntries,
                       c.unreadableAtSave ? std::nullopt : std::optional<std::size_t>(4));
             EXPECT_EQ(q.listEntries, list.Count());
             EXPECT_EQ(q.atQuit, c.moment == SaveMoment::Quit);
+        }
+        const std::filesystem::path backup = kExeFolder / kSessionEndBackupName;
+        EXPECT_EQ(files.files.contains(backup), c.moment == M::SessionEnd && c.outcome == O::Saved);
+        if (files.files.contains(backup)) {
+            EXPECT_EQ(files.files[backup], before);
         }
         if (c.outcome == SaveOutcome::Saved) {
             EXPECT_EQ(files.files[kInfoPath], SerializeInfoFile(list.Entries()));
@@ -241,6 +275,39 @@ TEST(LoadReport, BytesNoEntryKeepsAreReported) {
             files.readPieceBytes = piece;
             InfoList loaded;
             EXPECT_EQ(LoadInfoFile(loaded, files, kExeFolder).bytesDropped, dropped);
+        }
+    }
+}
+
+// Whether every byte of the file survives a save of what was read from it:
+// the close writes without asking only then.
+TEST(LoadReport, WhetherASaveKeepsEveryByte) {
+    using namespace std::string_literals;
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"a\r\nb\r\n", true},
+        {"a\r\nb", true}, // only the last line end is added
+        {"a\r\n\0b\r\n"s, true},
+        {"a\nb\nc\n", false},       // LF line ends
+        {"a\r\nb\nc", false},       // the same in the last line
+        {"a\0b\0\r\0\n\0"s, false}, // UTF-16
+        {"\xFF\xFE"
+         "a\0b\0"s,
+         false},           // UTF-16 without a line end
+        {"a\rb\r", false}, // lone CRs
+        {std::string(256, 'x') + "\r\n", false},
+        {"a\r\n\x1A", false},
+    };
+    for (const auto& [bytes, keeps] : cases) {
+        for (std::size_t piece : {1u, 3u, 4096u}) {
+            SCOPED_TRACE(testing::Message()
+                         << testing::PrintToString(bytes) << " in pieces of " << piece);
+            FakeInfoFileSystem files;
+            files.folders.insert(kExeFolder);
+            files.files[kInfoPath] = bytes;
+            files.readPieceBytes = piece;
+            InfoList loaded;
+            EXPECT_EQ(LoadInfoFile(loaded, files, kExeFolder).keepsEveryByte, keeps);
         }
     }
 }

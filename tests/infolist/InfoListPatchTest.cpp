@@ -119,6 +119,10 @@ TEST(InfoChangeMap, FollowsEntriesThroughTheSplices) {
         EXPECT_EQ(change.Map(i), expected[i]) << i;
     }
     EXPECT_EQ(change.InsertedPositions(10), (std::vector<std::size_t>{1, 2}));
+    const std::size_t nearest[] = {0, 1, 3, 4, 5, 5, 5};
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(change.MapNearest(i), nearest[i]) << i;
+    }
 }
 
 TEST(InfoListMergeTable, TakesEachSidesChangeAndKeepsBothWhereTheyDiffer) {

@@ -18,10 +18,13 @@
 //   winquery focus                        the class of the focus window of the foreground thread
 //   winquery accnames <class|-> <title|-> the accessible name of each child, as a screen reader
 //   reads it
+//   winquery listrows <class|-> <title|-> its list view's row count, selected
+//                                         count, first visible and focused row
 //   winquery dpichanged <class|-> <title|-> <dpi> <l> <t> <r> <b>
 //                                         WM_DPICHANGED with that suggested rectangle
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <cstdio>
@@ -202,6 +205,13 @@ BOOL CALLBACK CollectTips(HWND w, LPARAM param) {
     if (ClassOf(w) == "tooltips_class32" && GetWindowThreadProcessId(w, nullptr) == tips->thread)
         tips->lines += AskInside(w, kWinqueryAskTips);
     return TRUE;
+}
+
+BOOL CALLBACK FindListView(HWND w, LPARAM found) {
+    if (ClassOf(w) != "SysListView32")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
 }
 
 BOOL CALLBACK FindHeader(HWND w, LPARAM found) {
@@ -393,6 +403,22 @@ int main(int argc, char** argv) {
         for (int i = 4; i < 9; ++i)
             request += std::string(argv[i]) + " ";
         std::fputs(AskInside(w, kWinqueryAskDpiChanged, request).c_str(), stdout);
+        return 0;
+    }
+    if (cmd == "listrows") {
+        // Messages without pointers: answered across processes as they are.
+        HWND list = nullptr;
+        EnumChildWindows(w, FindListView, reinterpret_cast<LPARAM>(&list));
+        if (!list) {
+            std::printf("error=no list view\n");
+            return 1;
+        }
+        std::printf("count=%ld\nselected=%ld\ntop=%ld\nfocused=%ld\n",
+                    static_cast<long>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)),
+                    static_cast<long>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)),
+                    static_cast<long>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0)),
+                    static_cast<long>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                   LVNI_FOCUSED)));
         return 0;
     }
     if (cmd == "post" && argc == 7) {

@@ -25,14 +25,20 @@ class FillCase(VontaCase):
         winquery("setclipboard", text.encode("utf-8").hex())
 
     def saved(self):
-        """The list as Ctrl+S writes it: the file is removed first, so only
-        the save can bring it back."""
-        path = self.vonta.path("info.txt")
-        os.remove(path)
+        """The list as Ctrl+S writes it (info.txt is watched: nothing removes
+        it from outside here)."""
         self.main.key("ctrl+s")
-        wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, what="info.txt after Ctrl+S")
         time.sleep(0.5)
         return self.info_bytes().split(b"\r\n")[:-1]
+
+    def assertSaved(self, expected):
+        self.main.key("ctrl+s")
+        lines = lambda: self.info_bytes().split(b"\r\n")[:-1]
+        try:
+            wait_until(lambda: lines() == expected, timeout=5, what="the saved list")
+        except AssertionError:
+            pass
+        self.assertEqual(lines(), expected)
 
     def close_notice(self, lead):
         box = wait_until(notice, what="the notice")
@@ -66,7 +72,11 @@ class PasteScenario(FillCase):
         # The five entries came in before the selected one, and are selected.
         five = [b"one", b"two", kept_line, b"four", b"five"]
         self.assertEqual(self.copied(), b"\r\n".join(five))
-        self.assertEqual(self.saved(), [b"alpha", *five, b"bravo", b"charlie"])
+        self.assertSaved([b"alpha", *five, b"bravo", b"charlie"])
+        # One step: Ctrl+Z takes the whole paste back.
+        self.main.key("ctrl+z")
+        time.sleep(0.3)
+        self.assertSaved(START)
 
     def test_five_lines_pasted_in_code_page_1252(self):
         self.paste_round("x" * 300, b"x" * 255, LATIN_ENV)
@@ -89,7 +99,7 @@ class PasteScenario(FillCase):
         wait_until(lambda: (edit_field() or (None, None))[1] == "first", what="the first line in the edit")
         self.main.key("Return")
         wait_until(lambda: edit_field() is None, what="the edit closed")
-        self.assertEqual(self.saved(), [b"alpha", b"first", b"charlie"])
+        self.assertSaved([b"alpha", b"first", b"charlie"])
 
 
 # The floating window clear of the other programs' windows: the drag source
@@ -107,17 +117,21 @@ class MovingScenario(FillCase):
         time.sleep(0.2)
         # Still selected together: Ctrl+C gives the block back in its order.
         self.assertEqual(self.copied(), b"e2\r\ne3\r\ne4")
-        self.assertEqual(self.saved(), [b"e0", b"e1", b"e5", b"e2", b"e3", b"e4"])
+        self.assertSaved([b"e0", b"e1", b"e5", b"e2", b"e3", b"e4"])
         # At the bottom the key does nothing.
         self.main.key("alt+Down")
         time.sleep(0.2)
-        self.assertEqual(self.saved(), [b"e0", b"e1", b"e5", b"e2", b"e3", b"e4"])
+        self.assertSaved([b"e0", b"e1", b"e5", b"e2", b"e3", b"e4"])
         for _ in range(4):
             self.main.key("alt+Up")
             time.sleep(0.15)
         e2e.screenshot("fill-moved-up")
         self.assertEqual(self.copied(), b"e2\r\ne3\r\ne4")
-        self.assertEqual(self.saved(), [b"e2", b"e3", b"e4", b"e0", b"e1", b"e5"])
+        self.assertSaved([b"e2", b"e3", b"e4", b"e0", b"e1", b"e5"])
+        # Each move is one step.
+        self.main.key("ctrl+z")
+        time.sleep(0.2)
+        self.assertSaved([b"e0", b"e2", b"e3", b"e4", b"e1", b"e5"])
 
     def test_ctrl_insert_with_nothing_selected_adds_at_the_end(self):
         self.start_vonta(info=file_of(*START))
@@ -127,8 +141,9 @@ class MovingScenario(FillCase):
         time.sleep(0.3)
         self.main.key("Escape")
         time.sleep(0.2)
-        self.assertEqual(self.saved()[:3], START)
-        self.assertEqual(len(self.saved()), 4)
+        saved = self.saved()
+        self.assertEqual(saved[:3], START)
+        self.assertEqual(len(saved), 4)
 
 
 class DraggingScenario(FillCase):
@@ -163,10 +178,13 @@ class DraggingScenario(FillCase):
         # Vonta with the focus in the list, its selection kept.
         xdotool("key", "ctrl+alt+Insert")
         time.sleep(0.5)
-        self.assertEqual(self.saved(), [b"alpha", b"bravo", b"dropped one", b"dropped two", b"charlie"])
+        self.assertSaved([b"alpha", b"bravo", b"dropped one", b"dropped two", b"charlie"])
         # The dropped entries are selected; no edit was opened.
         self.assertEqual(self.copied(), b"dropped one\r\ndropped two")
         self.assertFalse(any(c == "Edit" and v for c, _, v, _ in children()))
+        self.main.key("ctrl+z")
+        time.sleep(0.2)
+        self.assertSaved(START)
 
     def test_an_entry_dragged_within_the_list_moves_and_still_drags_out(self):
         self.start_vonta(info=file_of(*START, b"delta"), settings=CLEAR)
@@ -175,7 +193,7 @@ class DraggingScenario(FillCase):
         x1, y1 = self.gap_point(3)
         e2e.drag(x0, y0, x1, y1)
         time.sleep(0.4)
-        self.assertEqual(self.saved(), [b"bravo", b"charlie", b"alpha", b"delta"])
+        self.assertSaved([b"bravo", b"charlie", b"alpha", b"delta"])
         self.assertEqual(self.logged(), [])
         # The same entry, now the third, into the other program: today's bytes.
         x, y, w, h = self.target_win.geometry()
@@ -186,7 +204,11 @@ class DraggingScenario(FillCase):
         self.assertEqual(got, [f"text={(b'alpha' + bytes(1)).hex()} unicode={unicode.hex()} effect=1"])
         # A click is no drag: nothing moves.
         self.click_row(1)
-        self.assertEqual(self.saved(), [b"bravo", b"charlie", b"alpha", b"delta"])
+        self.assertSaved([b"bravo", b"charlie", b"alpha", b"delta"])
+        # The drag out changed nothing; Ctrl+Z takes the move back.
+        self.main.key("ctrl+z")
+        time.sleep(0.2)
+        self.assertSaved([*START, b"delta"])
 
 
 class FindScenario(FillCase):

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+// The real interface declarations have implicit public destructors; the
+// fake lives on the stack and is never deleted through them.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
+
 namespace {
 
 // A data object that offers blocks of the given formats; each block's

@@ -50,6 +50,8 @@ bool Down(int key) {
 }
 
 constexpr int kRegisterDelayMs = 200;
+// More rows than this are selected as one range.
+constexpr std::size_t kRowsSelectedOneByOne = 64;
 constexpr int kFindHeight = 22;
 constexpr int kFindCaptionWidth = 44;
 
@@ -205,17 +207,46 @@ void TMainListFill::Notify(std::string text) {
 
 void TMainListFill::SelectBlock(std::size_t first, std::size_t count, bool showLast) {
     ListView& list = FMain.InfoList;
-    list.ClearSelection();
-    {
-        HeldListDrawing hold(list.Handle());
+    const HWND hwnd = list.Handle();
+    // A few selected rows are let go one by one: dropping "all" walks every
+    // row of the list under Wine (a second for a million).
+    const int selected = list.SelectedCount();
+    if (selected > static_cast<int>(kRowsSelectedOneByOne))
+        list.ClearSelection();
+    HeldListDrawing hold(hwnd);
+    if (selected > 0 && selected <= static_cast<int>(kRowsSelectedOneByOne))
+        for (const int row : list.SelectedRows())
+            list.SetSelected(row, false);
+    if (count > kRowsSelectedOneByOne) {
+        // The list view selects a range from its selection mark as Shift+Up
+        // does, in one pass and without a notification per row (a row at a
+        // time costs tens of microseconds under Wine). The key goes to the
+        // list with only Shift counted as held, then the keyboard is as it was.
+        const auto last = static_cast<LPARAM>(first + count - 1);
+        SendMessageW(hwnd, LVM_SETSELECTIONMARK, 0, last);
+        list.SetFocusedItem(static_cast<int>(first + 1));
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        BYTE shifted[256];
+        std::copy(std::begin(keys), std::end(keys), std::begin(shifted));
+        shifted[VK_SHIFT] = shifted[VK_LSHIFT] = 0x80;
+        for (const int key : {VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU, VK_LMENU, VK_RMENU})
+            shifted[key] = 0;
+        SetKeyboardState(shifted);
+        CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)), hwnd,
+                        WM_KEYDOWN, VK_UP, 1);
+        SetKeyboardState(keys);
+    }
+    // Row by row what the range missed (a list view without it), and every
+    // row of a small block.
+    if (list.SelectedCount() != static_cast<int>(count))
         for (std::size_t i = first; i < first + count; ++i)
             list.SetSelected(static_cast<int>(i), true);
-        list.SetFocusedItem(static_cast<int>(first));
-        SendMessageW(list.Handle(), LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(first));
-        if (showLast)
-            list.EnsureVisible(static_cast<int>(first + count - 1));
-        list.EnsureVisible(static_cast<int>(first));
-    }
+    list.SetFocusedItem(static_cast<int>(first));
+    SendMessageW(hwnd, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(first));
+    if (showLast)
+        list.EnsureVisible(static_cast<int>(first + count - 1));
+    list.EnsureVisible(static_cast<int>(first));
 }
 
 // --- Moving entries ---

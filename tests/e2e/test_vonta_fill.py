@@ -88,6 +88,18 @@ class PasteScenario(FillCase):
 
 
 
+    def test_a_hundred_lines_pasted_are_all_selected(self):
+        # More than a few rows are selected as one range, not row by row.
+        self.start_vonta(info=file_of(*START))
+        lines = [f"line {i:03d}".encode() for i in range(100)]
+        self.set_clipboard("\n".join(l.decode() for l in lines))
+        # Nothing selected: they go at the end.
+        self.click_row(8)
+        self.main.key("shift+Insert")
+        time.sleep(0.5)
+        self.assertEqual(self.copied(), b"\r\n".join(lines))
+        self.assertSaved([*START, *lines])
+
     def test_several_lines_pasted_into_an_open_edit_keep_the_first_and_say_so(self):
         self.start_vonta(info=file_of(*START), settings=record(lang=1), title=TITLE_EN)
         self.select(1)

@@ -104,7 +104,7 @@ bool TMainListFill::ListFocused() const {
 }
 
 bool TMainListFill::FindFocused() const {
-    return FFindField && GetFocus() == FFindField->Handle();
+    return FFindField && FFindField->Handle() && GetFocus() == FFindField->Handle();
 }
 
 bool TMainListFill::Key(const MSG& msg) {
@@ -390,6 +390,8 @@ void TMainListFill::OpenFind() {
     FFindField->SetFont(FMain.FFont.get());
     ApplyLanguage();
     PlaceFind();
+    FFindCaption->SetVisible(true);
+    FFindField->SetVisible(true);
     SetFocus(FFindField->Handle());
     FFindField->SelectAll();
 }
@@ -412,10 +414,13 @@ void TMainListFill::PlaceFind() {
     FFindField->BringToFront();
 }
 
+// Hidden, not destroyed: it may close from inside one of its own messages.
 void TMainListFill::CloseFind() {
     FFindEnterDown = false;
-    FFindCaption.reset();
-    FFindField.reset();
+    if (FFindField) {
+        FFindCaption->SetVisible(false);
+        FFindField->SetVisible(false);
+    }
     if (const HWND list = FMain.InfoList.Handle()) {
         InvalidateRect(list, nullptr, TRUE);
         SetFocus(list);

@@ -267,5 +267,21 @@ class FindScenario(FillCase):
         self.main.focus()
         self.assertEqual(self.copied(), b"bob")
 
+    def test_the_same_letter_again_steps_to_the_next_entry_that_begins_with_it(self):
+        self.start_vonta(info=file_of(b"cab", b"bee", b"Cod", b"ccc", b"cup", b"dog"))
+        self.select(5)
+        # Typed quickly, one search: "c" cab, "cc" and "ccc" the entry that
+        # begins with them, then each "c" more steps on: cup, then round to cab.
+        self.main.focus()
+        xdotool("type", "--delay", "120", "cccc")
+        time.sleep(0.3)
+        self.assertEqual(self.copied(), b"cup")
+        time.sleep(1.0)  # a pause: the next letter starts a new search
+        self.main.focus()
+        xdotool("type", "--delay", "120", "cc")
+        time.sleep(0.3)
+        self.assertEqual(self.copied(), b"ccc")
+
+
 if __name__ == "__main__":
     unittest.main()

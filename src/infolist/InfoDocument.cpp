@@ -84,22 +84,45 @@ InfoChange InfoDocument::Apply(const InfoPatch& patch) {
     return Record(patch);
 }
 
+InfoList InfoDocument::TakeSpare() noexcept {
+    InfoList list;
+    list.Swap(spare_);
+    list.Clear();
+    return list;
+}
+
+void InfoDocument::KeepSpare(InfoList& list) noexcept {
+    // The larger storage stays.
+    if (list.Capacity() > spare_.Capacity()) {
+        spare_.Swap(list);
+    }
+    list.Clear();
+}
+
 void InfoDocument::KeepBase() {
     if (!base_) {
-        base_ = list_;
+        InfoList base = TakeSpare();
+        base.AppendRange(list_, 0, list_.Count());
+        base_ = std::move(base);
     }
 }
 
-InfoChange InfoDocument::Record(const InfoPatch& patch) {
+InfoChange InfoDocument::Record(const InfoPatch& patch, InfoList* result, bool keepBase) {
     if (patch.Empty()) {
         return {};
     }
-    KeepBase();
+    if (keepBase) {
+        KeepBase();
+    }
     Step step;
     step.splices = patch.splices;
     step.removed = RemovedBy(list_, patch.splices);
     step.inserted = patch.inserted;
-    ApplySplices(list_, step.splices, step.inserted);
+    if (result) {
+        list_.Swap(*result);
+    } else {
+        ApplySplices(list_, step.splices, step.inserted);
+    }
     // A new step ends what could be redone.
     while (steps_.size() > applied_) {
         historyBytes_ -= steps_.back().Bytes();
@@ -146,7 +169,10 @@ InfoChange InfoDocument::Redo() {
 }
 
 void InfoDocument::FileMatchesList(const InfoFileLoad& load) {
-    base_.reset();
+    if (base_) {
+        KeepSpare(*base_);
+        base_.reset();
+    }
     missing_ = false;
     saved_ = load.writtenForm ? std::optional(State()) : std::nullopt;
 }
@@ -166,8 +192,8 @@ InfoChange InfoDocument::Load() {
             loaded_ = true;
             return InfoChange{};
         }
-        InfoPatch patch = PatchBetween(list_, fresh);
-        return Record(patch);
+        // The base is set after the load.
+        return Record(PatchBetween(list_, fresh), &fresh, false);
     };
     try {
         load = LoadInfoFile(fresh, files_, exeFolder_);
@@ -214,7 +240,10 @@ SaveOutcome InfoDocument::Save(SaveMoment moment, const AskReplace& ask, Outside
         throw;
     }
     if (outcome == SaveOutcome::Saved) {
-        base_.reset();
+        if (base_) {
+            KeepSpare(*base_);
+            base_.reset();
+        }
         missing_ = false;
         saved_ = State();
         try {
@@ -254,7 +283,7 @@ OutsideResult InfoDocument::CheckFile() {
     if (now == identity_) {
         return result;
     }
-    InfoList theirs;
+    InfoList theirs = TakeSpare();
     InfoFileReader reader(theirs);
     try {
         files_.Read(path_, [&reader](std::string_view chunk, std::uint64_t fileSize) {
@@ -262,6 +291,7 @@ OutsideResult InfoDocument::CheckFile() {
         });
     } catch (const EInOutError& e) {
         // Held by a sync engine or an editor right now: never taken as empty.
+        KeepSpare(theirs);
         result.kind = OutsideChange::Unreadable;
         result.errorCode = e.ErrorCode();
         return result;
@@ -269,14 +299,17 @@ OutsideResult InfoDocument::CheckFile() {
     reader.Finish();
     const InfoFileLoad load{reader.WrittenForm(), reader.DroppedBytes(), reader.KeepsEveryByte()};
     const bool unsaved = base_ && !(*base_ == list_);
+    bool matches = true; // the list is the file's entries now
     if (unsaved) {
         InfoMerge merge = MergeInfoLists(*base_, list_, theirs);
         result.kind = OutsideChange::Merged;
         result.fromBoth = merge.fromBoth;
-        result.change = Record(merge.patch);
+        result.change = Record(merge.patch, nullptr, false);
+        matches = list_ == theirs;
     } else {
+        // The file's list becomes the list; what the list was goes.
         result.kind = OutsideChange::Reloaded;
-        result.change = Record(PatchBetween(list_, theirs));
+        result.change = Record(PatchBetween(list_, theirs), &theirs, false);
     }
     if (result.change.Empty()) {
         result.kind = OutsideChange::None; // touched, or written with the same entries
@@ -284,11 +317,16 @@ OutsideResult InfoDocument::CheckFile() {
     identity_ = now;
     missing_ = false;
     guard_.Loaded(load);
-    if (list_ == theirs) {
+    if (matches) {
         FileMatchesList(load);
     } else {
-        base_ = std::move(theirs);
+        if (base_) {
+            base_->Swap(theirs); // the old base goes to the spare below
+        } else {
+            base_ = std::move(theirs);
+        }
         saved_.reset();
     }
+    KeepSpare(theirs);
     return result;
 }

@@ -106,11 +106,17 @@ private:
     std::uint64_t State() const noexcept {
         return applied_ == 0 ? rootId_ : steps_[applied_ - 1].id;
     }
-    InfoChange Record(const InfoPatch& patch);
+    // Applies the patch as a new step. `result`, when given, is the list the
+    // patch makes: it is taken as it is (the list it replaces is left there).
+    // `keepBase` false: the caller sets the base afterwards.
+    InfoChange Record(const InfoPatch& patch, InfoList* result = nullptr, bool keepBase = true);
     void Trim();
     // The list's content at the last load or save.
     const InfoList& Base() const noexcept { return base_ ? *base_ : list_; }
     void KeepBase();
+    // An empty list with the spare storage.
+    InfoList TakeSpare() noexcept;
+    void KeepSpare(InfoList& list) noexcept;
     void FileMatchesList(const InfoFileLoad& load);
 
     IInfoFileSystem& files_;
@@ -119,6 +125,9 @@ private:
     InfoList list_;
     // Set while the list differs from what the file held; else the list is it.
     std::optional<InfoList> base_;
+    // Storage of a list that went, kept for the next read or base: fresh
+    // memory for a large list costs several times what reusing it does.
+    InfoList spare_;
     InfoFileGuard guard_;
     std::optional<FileIdentity> identity_;
     bool loaded_ = false;

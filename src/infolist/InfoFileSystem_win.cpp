@@ -366,9 +366,10 @@ std::filesystem::path ExecutableFolder() {
 
 std::optional<FileIdentity> SystemInfoFileSystem::Identity(const std::filesystem::path& file) {
     // No access to the content: sharing modes of other programs do not apply.
+    // A folder opens too (and is then no file) instead of failing.
     FileHandle handle(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {

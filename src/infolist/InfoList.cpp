@@ -218,3 +218,63 @@ void InfoList::Swap(InfoList& other) noexcept {
     revision_ = revision;
     other.revision_ = revision + 1;
 }
+
+std::size_t InfoList::CommonPrefix(const InfoList& other) const noexcept {
+    const std::size_t n = std::min(Count(), other.Count());
+    // Equal ends so far mean equal lengths; the bytes then decide.
+    const std::size_t sameEnds = static_cast<std::size_t>(
+        std::mismatch(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(n),
+                      other.ends_.begin())
+            .first -
+        ends_.begin());
+    const std::size_t bytes = sameEnds == 0 ? 0 : ends_[sameEnds - 1];
+    std::size_t sameBytes = 0;
+    constexpr std::size_t kBlock = 4096;
+    while (sameBytes < bytes) {
+        const std::size_t block = std::min(kBlock, bytes - sameBytes);
+        if (std::memcmp(bytes_.data() + sameBytes, other.bytes_.data() + sameBytes, block) != 0) {
+            while (bytes_[sameBytes] == other.bytes_[sameBytes]) {
+                ++sameBytes;
+            }
+            break;
+        }
+        sameBytes += block;
+    }
+    // The entries that end within the equal bytes.
+    return static_cast<std::size_t>(
+        std::upper_bound(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(sameEnds),
+                         sameBytes) -
+        ends_.begin());
+}
+
+std::size_t InfoList::CommonSuffix(const InfoList& other, std::size_t most) const noexcept {
+    most = std::min({most, Count(), other.Count()});
+    // The equal bytes at the end, found in blocks from the back.
+    const std::size_t limit = std::min(Bytes(), other.Bytes());
+    std::size_t sameBytes = 0;
+    constexpr std::size_t kBlock = 4096;
+    const char* const a = bytes_.data() + Bytes();
+    const char* const b = other.bytes_.data() + other.Bytes();
+    while (sameBytes < limit) {
+        const std::size_t block = std::min(kBlock, limit - sameBytes);
+        if (std::memcmp(a - sameBytes - block, b - sameBytes - block, block) != 0) {
+            while (*(a - sameBytes - 1) == *(b - sameBytes - 1)) {
+                ++sameBytes;
+            }
+            break;
+        }
+        sameBytes += block;
+    }
+    // Entries from the end of equal length whose bytes lie in the equal ones.
+    std::size_t s = 0;
+    while (s < most) {
+        const std::size_t i = Count() - 1 - s;
+        const std::size_t j = other.Count() - 1 - s;
+        const std::size_t length = ends_[i] - Begin(i);
+        if (length != other.ends_[j] - other.Begin(j) || Bytes() - Begin(i) > sameBytes) {
+            break;
+        }
+        ++s;
+    }
+    return s;
+}

@@ -79,6 +79,14 @@ public:
         return first >= last ? 0 : ends_[last - 1] - Begin(first);
     }
     void Swap(InfoList& other) noexcept;
+    // The bytes the storage holds without growing.
+    std::size_t Capacity() const noexcept {
+        return bytes_.capacity() + ends_.capacity() * sizeof(std::size_t);
+    }
+    // How many entries from the start, and from the end (at most `most`),
+    // the two lists have in common; compared in bulk, not entry by entry.
+    std::size_t CommonPrefix(const InfoList& other) const noexcept;
+    std::size_t CommonSuffix(const InfoList& other, std::size_t most) const noexcept;
 
     // A copy of every entry (for tests and small lists).
     std::vector<std::string> Entries() const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <system_error>
 #include <string_view>
 
 std::optional<std::size_t> InfoChange::Map(std::size_t before) const noexcept {
@@ -213,16 +215,9 @@ bool MyersHunks(const InfoList& a, std::size_t aFirst, std::size_t aEnd, const I
 } // namespace
 
 std::vector<InfoHunk> DiffInfoLists(const InfoList& a, const InfoList& b, std::size_t maxEdits) {
-    std::size_t prefix = 0;
     const std::size_t shorter = std::min(a.Count(), b.Count());
-    while (prefix < shorter && a.Text(prefix) == b.Text(prefix)) {
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           a.Text(a.Count() - 1 - suffix) == b.Text(b.Count() - 1 - suffix)) {
-        ++suffix;
-    }
+    const std::size_t prefix = a.CommonPrefix(b);
+    const std::size_t suffix = a.CommonSuffix(b, shorter - prefix);
     const std::size_t aEnd = a.Count() - suffix;
     const std::size_t bEnd = b.Count() - suffix;
     std::vector<InfoHunk> hunks;
@@ -259,8 +254,22 @@ bool SameEntries(const InfoList& a, std::size_t aFirst, const InfoList& b, std::
 } // namespace
 
 InfoMerge MergeInfoLists(const InfoList& base, const InfoList& ours, const InfoList& theirs) {
-    const std::vector<InfoHunk> mine = DiffInfoLists(base, ours);
-    const std::vector<InfoHunk> other = DiffInfoLists(base, theirs);
+    // The two sides apart from each other: on a large list each is a pass
+    // over all its bytes, so they run at once.
+    constexpr std::size_t kLargeList = 100000;
+    std::vector<InfoHunk> mine;
+    std::vector<InfoHunk> other;
+    std::future<std::vector<InfoHunk>> theirsSide;
+    if (base.Count() >= kLargeList) {
+        try {
+            theirsSide =
+                std::async(std::launch::async, [&] { return DiffInfoLists(base, theirs); });
+        } catch (const std::system_error&) {
+            // No thread to be had: one after the other.
+        }
+    }
+    mine = DiffInfoLists(base, ours);
+    other = theirsSide.valid() ? theirsSide.get() : DiffInfoLists(base, theirs);
     InfoMerge merge;
     std::size_t i = 0;
     std::size_t j = 0;

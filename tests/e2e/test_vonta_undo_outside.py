@@ -4,6 +4,7 @@ back to the saved list lets the close write nothing, and info.txt written by
 another program shows in the list without a key."""
 
 import os
+import sys
 import time
 
 from test_vonta_keeping_list import dialog_texts
@@ -45,6 +46,7 @@ class UndoAndOutsideScenario(VontaCase):
         self.main.key("ctrl+z")
         rows = self.wait_rows(n, timeout=10, what="the list whole again")
         took = time.monotonic() - start
+        print(f"Ctrl+Z of deleting {n} entries: the whole list back in {took:.2f} s", file=sys.stderr)
         screenshot("undo-million")
         # The key's way through X and Wine and the poll are part of the figure.
         self.assertLess(took, 1.0, f"Ctrl+Z took {took:.2f} s")
@@ -118,6 +120,7 @@ class UndoAndOutsideScenario(VontaCase):
         os.replace(tmp, prog.path("info.txt"))  # as editors and sync engines write
         rows = self.wait_rows(42, timeout=3, what="the outside change in the list")
         took = time.monotonic() - start
+        print(f"an outside write shown in the list after {took:.2f} s", file=sys.stderr)
         screenshot("outside-write")
         self.assertLess(took, 1.5, f"the change showed after {took:.2f} s")
         # The selection and the focus stayed on the same entry, now two rows lower.

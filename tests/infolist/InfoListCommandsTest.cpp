@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "FakeInfoFileSystem.h"
+#include "InfoDocument.h"
+
 namespace {
 
 // "新信息" in code page 936, as the caller hands it over.
@@ -243,6 +246,32 @@ TEST(ShortcutKeys, MapToTheirItemsOnlyWithTheRightModifier) {
         SCOPED_TRACE(testing::Message() << c.key << (c.ctrl ? " with Ctrl" : ""));
         EXPECT_EQ(InfoMenuItemForKey(c.key, c.ctrl), c.item);
     }
+}
+
+// The same commands on the document: one step each, undone in one.
+TEST(InfoListCommandsOnTheDocument, InsertAndDeleteAreStepsAndSayWhatChanged) {
+    FakeInfoFileSystem files;
+    files.folders.insert("/v");
+    files.files["/v/info.txt"] = "a\r\nb\r\nc\r\n";
+    InfoDocument document(files, "/v");
+    document.Load();
+    FakeListView view(3, {0, 2});
+    const InfoChange deleted = PMInfo_DelClick(document, view);
+    EXPECT_EQ(document.List().Entries(), (Entries{"b"}));
+    EXPECT_TRUE(view.selected.empty());
+    EXPECT_EQ(view.rows, 1u);
+    EXPECT_EQ(deleted.Map(1), 0u);
+    view.selected = {0};
+    const InfoChange inserted = PMInfo_InsClick(document, view, kNewEntry);
+    EXPECT_EQ(document.List().Entries(), (Entries{kNewEntry, "b"}));
+    EXPECT_EQ(view.edits, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(inserted.InsertedPositions(5), (std::vector<std::size_t>{0}));
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(document.List().Entries(), (Entries{"a", "b", "c"}));
+    EXPECT_TRUE(document.InSync());
+    view.selected.clear();
+    EXPECT_TRUE(PMInfo_DelClick(document, view).Empty()) << "nothing selected, nothing done";
 }
 
 } // namespace

@@ -64,6 +64,35 @@ TEST(InfoListSplice, ReplacesARangeByEntriesOfAnotherList) {
     EXPECT_EQ(list.Entries(), Entries{"one"});
 }
 
+TEST(InfoListCommon, CountsEqualEntriesAtTheStartAndTheEnd) {
+    struct Case {
+        Entries a, b;
+        std::size_t prefix, suffix;
+    };
+    const std::string longer(5000, 'x'); // beyond one block of the bulk compare
+    const Case cases[] = {
+        {{}, {}, 0, 0},
+        {{"a", "b"}, {"a", "b"}, 2, 2},
+        {{"a", "b", "c"}, {"a", "x", "c"}, 1, 1},
+        {{"ab", "c"}, {"a", "bc"}, 0, 0}, // the same bytes, other entries
+        {{"a", "bc"}, {"a", "b", "c"}, 1, 0},
+        {{"", ""}, {""}, 1, 1},
+        {{longer, "a", longer}, {longer, "b", longer}, 1, 1},
+        {{longer + "y", "a"}, {longer + "z", "a"}, 0, 1},
+        {{"a", "b"}, {"c", "a", "b"}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.a) + " / " + testing::PrintToString(c.b));
+        const InfoList a(c.a);
+        const InfoList b(c.b);
+        EXPECT_EQ(a.CommonPrefix(b), c.prefix);
+        EXPECT_EQ(b.CommonPrefix(a), c.prefix);
+        EXPECT_EQ(a.CommonSuffix(b, 100), c.suffix);
+        EXPECT_EQ(b.CommonSuffix(a, 100), c.suffix);
+        EXPECT_EQ(a.CommonSuffix(b, 0), 0u);
+    }
+}
+
 TEST(InfoListDiff, FindsTheBlocksThatDiffer) {
     struct Case {
         const char* a;

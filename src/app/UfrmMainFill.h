@@ -3,6 +3,7 @@
 // entries, the list's own entries dragged into a new place, the selected
 // entries moved with Alt+Up and Alt+Down, and the find field (Ctrl+F, F3).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,7 @@ private:
     void SelectBlock(std::size_t first, std::size_t count, bool showLast = false);
     // The gap between rows nearest to a screen point: before row n, or the count.
     std::size_t GapAt(POINTL screen) const;
+    void ScrollNearEdge(POINTL screen);
     void ShowMark(std::optional<std::size_t> gap);
     void PaintMark(HDC dc);
     void Notify(std::string text);
@@ -66,6 +68,8 @@ private:
     bool FindFocused() const;
 
     TfrmMain& FMain;
+    // The panel's own layout, run before the find field is placed again.
+    std::function<void()> FPanelLayout;
     CodePageLayout FLayout;
     TWinDropPlatform FDropPlatform;
     TComPtr<TListDropTarget> FDropTarget;

@@ -73,6 +73,14 @@ TMainListFill::TMainListFill(TfrmMain& main)
           },
           false) {
     FMain.InfoList.onPaintOver = [this](HDC dc) { PaintMark(dc); };
+    // The find field follows the list when the window is sized.
+    FPanelLayout = std::move(FMain.p.onResize);
+    FMain.p.onResize = [this] {
+        if (FPanelLayout)
+            FPanelLayout();
+        if (FFindField && FFindField->Visible())
+            PlaceFind();
+    };
     FMain.InfoList.editRules.firstLineOnly = [this] {
         const std::string text(EditPasteOneLineNotice(FMain.LangugeIndex()));
         FMain.InfoList.ShowEditNotice(
@@ -82,6 +90,7 @@ TMainListFill::TMainListFill(TfrmMain& main)
 
 TMainListFill::~TMainListFill() {
     FMain.InfoList.onPaintOver = nullptr;
+    FMain.p.onResize = std::move(FPanelLayout);
     FMain.InfoList.editRules.firstLineOnly = nullptr;
     FDropRegistration.reset();
     if (FDropTarget)
@@ -289,7 +298,34 @@ void TMainListFill::DragAt(POINTL screen) {
         if (!FOwnDragMoved)
             return;
     }
+    ScrollNearEdge(screen);
     ShowMark(GapAt(screen));
+}
+
+// Over the first or the last row on view the list scrolls a row at a time,
+// so that a drag reaches any place of a long list.
+void TMainListFill::ScrollNearEdge(POINTL screen) {
+    const HWND list = FMain.InfoList.Handle();
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    const auto top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                      reinterpret_cast<LPARAM>(&row)))
+        return;
+    const int height = row.bottom - row.top;
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT p{screen.x, screen.y};
+    ScreenToClient(list, &p);
+    int rows = 0;
+    if (p.y >= row.top && p.y < row.top + height / 2)
+        rows = -1;
+    else if (p.y >= client.bottom - height / 2 && p.y < client.bottom)
+        rows = 1;
+    if (rows != 0 && height > 0) {
+        SendMessageW(list, LVM_SCROLL, 0, rows * height);
+        UpdateWindow(list);
+    }
 }
 
 void TMainListFill::DragGone() {
@@ -470,7 +506,9 @@ void TMainListFill::FindAgain(SearchDirection direction) {
 void TMainListFill::FindFrom(std::size_t start, SearchDirection direction) {
     const auto found =
         FindEntryContaining(FMain.FInfo, FFindText, start, direction, FMain.FFolding);
-    if (!found)
+    if (!found) {
+        MessageBeep(MB_OK);
         return;
+    }
     SelectBlock(*found, 1);
 }

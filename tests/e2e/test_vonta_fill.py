@@ -88,6 +88,20 @@ class PasteScenario(FillCase):
 
 
 
+    def test_what_the_file_cannot_keep_never_gets_in(self):
+        self.start_vonta(info=file_of(*START), env=LATIN_ENV)
+        # NUL would end the clipboard's text; 1A is taken out, and said so.
+        self.set_clipboard("a\x1ab\r\n\x1a\r\nc")
+        self.select(2)
+        self.main.key("ctrl+v")
+        self.close_notice("已去掉 2 个列表文件无法保存的控制字符（NUL 或 1A）。")
+        self.assertSaved([b"alpha", b"bravo", b"ab", b"c", b"charlie"])
+        # Characters code page 1252 cannot hold: nothing pasted, the notice names them.
+        self.set_clipboard("ok\r\n北京")
+        self.main.key("ctrl+v")
+        self.close_notice("粘贴的文字中有无法在本系统上保存到列表中的字符：北京")
+        self.assertSaved([b"alpha", b"bravo", b"ab", b"c", b"charlie"])
+
     def test_a_hundred_lines_pasted_are_all_selected(self):
         # More than a few rows are selected as one range, not row by row.
         self.start_vonta(info=file_of(*START))

@@ -187,6 +187,7 @@ private:
     void ArmOutsideCheck(int delayMs);
     void OutsideCheckTick();
     void TakeOutsideResult(const OutsideResult& result);
+    void ShowDocumentNotice(const std::string& notice);
     // Shows the list after a change, the selection, the focused entry and
     // the first visible row kept on the same entries.
     void ShowKeepingView(const InfoChange& change);
@@ -252,6 +253,8 @@ private:
     Timer FOutsideCheck{form, 100, [this] { OutsideCheckTick(); }, false};
     // A save or a notice of the document is under way: looks wait.
     bool FDocumentBusy = false;
+    // info.txt was found missing: told if it is still so a moment later.
+    bool FMissingPending = false;
     TWinDragPlatform FDragPlatform;
     std::unique_ptr<TDragDemoAppInterface> FDragInterface;
     TfrmAbout* FAbout = nullptr;

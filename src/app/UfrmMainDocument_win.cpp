@@ -15,6 +15,9 @@ namespace {
 constexpr int kSettleMs = 150;
 // Again after this while the file cannot be read or an edit is open.
 constexpr int kRetryMs = 500;
+// A file found missing is told of when it is still missing after this:
+// editors and sync engines may delete it and write it anew.
+constexpr int kMissingConfirmMs = 2000;
 // More rows than this are not selected one by one again after a change.
 constexpr std::size_t kMostRowsKept = 10000;
 // More entries than this that a step brought back are not all selected.
@@ -62,6 +65,21 @@ void TfrmMain::OutsideCheckTick() {
         return; // a list that cannot change now; the next look tries again
     }
     TakeOutsideResult(result);
+    if (FMissingPending && result.kind != OutsideChange::Missing) {
+        FMissingPending = false;
+        if (FDoc.FileMissing())
+            ShowDocumentNotice(OutsideChangeNotice(OutsideChange::Missing, 0, LangugeIndex()));
+    }
+}
+
+void TfrmMain::ShowDocumentNotice(const std::string& notice) {
+    if (notice.empty())
+        return;
+    FDocumentBusy = true;
+    const std::wstring text = Utf8ToWide(notice);
+    const std::wstring caption = Utf8ToWide(FApp.Title());
+    MessageBoxW(form.Handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+    FDocumentBusy = false;
 }
 
 void TfrmMain::TakeOutsideResult(const OutsideResult& result) {
@@ -77,16 +95,12 @@ void TfrmMain::TakeOutsideResult(const OutsideResult& result) {
         ShowKeepingView(result.change);
         break;
     case OutsideChange::Missing:
-        break;
-    }
-    const std::string notice = OutsideChangeNotice(result.kind, result.fromBoth, LangugeIndex());
-    if (notice.empty())
+        // Told of if it is still missing a moment later.
+        FMissingPending = true;
+        ArmOutsideCheck(kMissingConfirmMs);
         return;
-    FDocumentBusy = true;
-    const std::wstring text = Utf8ToWide(notice);
-    const std::wstring caption = Utf8ToWide(FApp.Title());
-    MessageBoxW(form.Handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
-    FDocumentBusy = false;
+    }
+    ShowDocumentNotice(OutsideChangeNotice(result.kind, result.fromBoth, LangugeIndex()));
 }
 
 void TfrmMain::ShowKeepingView(const InfoChange& change) {

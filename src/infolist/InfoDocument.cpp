@@ -257,7 +257,9 @@ SaveOutcome InfoDocument::Save(SaveMoment moment, const AskReplace& ask, Outside
 
 OutsideResult InfoDocument::CheckFile() {
     OutsideResult result;
-    if (!loaded_) {
+    // A list that never read the file takes nothing from it on its own: a
+    // save asks first, Ctrl+L reads it (InfoFileGuard).
+    if (!loaded_ || guard_.Reason() == ReplaceQuestion::Reason::LoadFailed) {
         return result;
     }
     std::optional<FileIdentity> now;
@@ -276,7 +278,6 @@ OutsideResult InfoDocument::CheckFile() {
         missing_ = true;
         identity_.reset();
         saved_.reset();
-        KeepBase();
         result.kind = OutsideChange::Missing;
         return result;
     }

@@ -93,6 +93,8 @@ public:
     OutsideResult CheckFile();
 
     const std::filesystem::path& FilePath() const noexcept { return path_; }
+    // The last look found no info.txt, and nothing has written it since.
+    bool FileMissing() const noexcept { return missing_; }
 
 private:
     struct Step {

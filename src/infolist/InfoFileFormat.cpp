@@ -102,6 +102,14 @@ InfoFileReader::InfoFileReader(InfoList& list) : list_(list) {
     partial_.reserve(kMaxEntryBytes);
 }
 
+void InfoFileReader::LoneCRBefore(char next) noexcept {
+    // A save adds the LF. Harmless after a CR of old Mac text; in UTF-16
+    // text (a NUL follows the CR) it breaks every character after it.
+    if (next == '\0') {
+        keepsEveryByte_ = false;
+    }
+}
+
 void InfoFileReader::KeepPartial(const char* bytes, std::size_t length) {
     const std::size_t room = kMaxEntryBytes - partial_.size();
     if (length > room) {
@@ -133,6 +141,14 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
         return !ended_;
     }
     const bool first = fed_ == 0;
+    // The first two bytes, in whatever pieces: the mark of UTF-16 text?
+    for (std::size_t i = 0; fed_ + i < 2 && i < chunk.size(); ++i) {
+        lead_[fed_ + i] = chunk[i];
+        if (fed_ + i == 1 && ((lead_[0] == '\xFF' && lead_[1] == '\xFE') ||
+                              (lead_[0] == '\xFE' && lead_[1] == '\xFF'))) {
+            keepsEveryByte_ = false;
+        }
+    }
     fed_ += chunk.size();
     const char* p = chunk.data();
     const char* end = p + chunk.size();
@@ -142,7 +158,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             ++p;
         } else {
             writtenForm_ = false; // a lone CR
-            keepsEveryByte_ = false;
+            LoneCRBefore(*p);
         }
     }
     if (first && totalBytes != 0) {
@@ -189,7 +205,7 @@ bool InfoFileReader::Feed(std::string_view chunk, std::uint64_t totalBytes) {
             ++p;
         } else {
             writtenForm_ = false; // a lone CR
-            keepsEveryByte_ = false;
+            LoneCRBefore(*p);
         }
     }
     if (ended_) {
@@ -212,8 +228,7 @@ void InfoFileReader::Finish() {
     }
     if (afterCR_) {
         afterCR_ = false;
-        writtenForm_ = false; // the file ends with a lone CR
-        keepsEveryByte_ = false;
+        writtenForm_ = false; // the file ends with a lone CR: only its LF is added
     }
     ended_ = true;
 }

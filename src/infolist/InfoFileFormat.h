@@ -53,14 +53,16 @@ public:
     // Bytes were read that no entry keeps: the rest of a line longer than
     // kMaxEntryBytes, or data after a 1A. Saving the entries would lose them.
     bool DroppedBytes() const noexcept { return dropped_; }
-    // After Finish: a save of the entries would write every byte read, in
-    // place, adding at most the last line's end. A lone CR, a cut line, a 1A,
-    // or a last line without its end that holds LF or NUL (a file of LF line
-    // ends, or UTF-16) would not survive a save.
+    // After Finish: every byte read survives a save of the entries, in its
+    // order, a save only adding LF after lone CRs and the last line's end.
+    // Not so for a cut line, data from a 1A on, UTF-16 text (its mark at the
+    // start, or a NUL after a lone CR), or a last line without its end that
+    // holds LF or NUL (a file of LF line ends, or one line of UTF-16).
     bool KeepsEveryByte() const noexcept { return keepsEveryByte_ && ended_; }
 
 private:
     void KeepPartial(const char* bytes, std::size_t length);
+    void LoneCRBefore(char next) noexcept;
     void ReserveFor(const char* p, const char* end, std::uint64_t totalBytes);
 
     InfoList& list_;
@@ -72,6 +74,7 @@ private:
     bool writtenForm_ = true;
     bool dropped_ = false;
     bool keepsEveryByte_ = true;
+    char lead_[2] = {};
 };
 
 // The same bytes as SerializeInfoFile, handed out in pieces of at most

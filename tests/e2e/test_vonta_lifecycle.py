@@ -175,6 +175,11 @@ class LifecycleScenario(VontaCase):
         # A folder in the file's place: the save is refused.
         os.remove(prog.path("info.txt"))
         os.mkdir(prog.path("info.txt"))
+        # The program notices that info.txt is gone and says so once.
+        notice = wait_until(lambda: message_box("Vonta"), what="the notice of the deleted file")
+        self.assertTrue(any("info.txt 已被其他程序删除" in t for t in box_texts("Vonta")))
+        notice.key("Return")
+        wait_until(lambda: not message_box("Vonta"), what="the notice to close")
         self.open_window_menu()
         self.main.key("Up")
         self.main.key("Return")

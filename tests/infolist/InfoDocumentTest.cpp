@@ -352,6 +352,27 @@ TEST_F(InfoDocumentTest, AFileThatCannotBeReadNowIsNeitherTakenAsEmptyNorWritten
     EXPECT_EQ(Shown(), (Entries{"typed", "b", "theirs"}));
 }
 
+TEST_F(InfoDocumentTest, AListThatNeverReadTheFileTakesNothingFromIt) {
+    files.files[kInfoPath] = FileOf({"a", "b"});
+    files.readFailure = 32;
+    EXPECT_THROW(document.Load(), EInOutError);
+    files.readFailure.reset();
+    files.files[kInfoPath] = FileOf({"a", "b", "c"});
+    EXPECT_EQ(document.CheckFile().kind, OutsideChange::None);
+    EXPECT_TRUE(Shown().empty());
+    // The save asks, as before any outside change was looked at.
+    int asked = 0;
+    EXPECT_EQ(document.Save(SaveMoment::Command,
+                            [&](const ReplaceQuestion& q) {
+                                ++asked;
+                                EXPECT_EQ(q.reason, ReplaceQuestion::Reason::LoadFailed);
+                                return ReplaceAnswer::Keep;
+                            }),
+              SaveOutcome::Kept);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(InFile(), (Entries{"a", "b", "c"}));
+}
+
 TEST_F(InfoDocumentTest, ASaveMergesWhatChangedOutsideFirst) {
     LoadWith({"a", "b"});
     document.Insert(0, "mine");

@@ -293,8 +293,11 @@ TEST(LoadReport, WhetherASaveKeepsEveryByte) {
         {"a\0b\0\r\0\n\0"s, false}, // UTF-16
         {"\xFF\xFE"
          "a\0b\0"s,
-         false},           // UTF-16 without a line end
-        {"a\rb\r", false}, // lone CRs
+         false},                             // UTF-16 without a line end
+        {"\xFF\xFE\x17\x53\xAC\x4E", false}, // UTF-16 of two CJK characters
+        {"\xFF\xFE\x17\x53\xAC\x4E\r\0\n\0"s, false},
+        {"a\rb\r", true},     // lone CRs: an LF is added after each
+        {"a\r\0b\0"s, false}, // UTF-16 after a lone CR
         {std::string(256, 'x') + "\r\n", false},
         {"a\r\n\x1A", false},
     };

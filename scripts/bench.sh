@@ -17,3 +17,4 @@ bash "$root/bench/wine/startup.sh"
 bash "$root/bench/wine/large_list.sh" 1000000
 bash "$root/bench/wine/listview.sh"
 bash "$root/bench/wine/slide.sh"
+bash "$root/bench/wine/fill.sh"

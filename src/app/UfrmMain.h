@@ -49,6 +49,7 @@
 #include "DpiScale.h"
 
 class TfrmAbout;
+class TMainListFill;
 
 // The window's GB2312 font and the list's ANSI font, both 12 design pixels,
 // by name, at the DPI.
@@ -136,6 +137,9 @@ public:
     void ApplyLanguage();
 
 private:
+    // Paste, drop, moving and finding in the list (UfrmMainFill_win.cpp).
+    friend class TMainListFill;
+
     // IInfoListView
     std::size_t SelectionCount() const override;
     std::optional<std::size_t> FirstSelected() const override;
@@ -287,4 +291,5 @@ private:
     int FAdverHeight;
     // Set after the first paint: from then on the menus carry their pictures.
     bool FMenuPicturesDue = false;
+    std::unique_ptr<TMainListFill> FFill;
 };

@@ -105,9 +105,11 @@ void TfrmMain::FocusListOnEntry() {
 }
 
 int TfrmMain::InfoListFindItem(const ListView::FindRequest& request) const {
-    const auto found = FindEntryStartingWith(
-        FInfo, request.ansiText, static_cast<std::size_t>(std::max(request.start, 0)), request.wrap,
-        FFolding, request.partial ? FindMatch::Prefix : FindMatch::WholeEntry);
+    const auto found =
+        AnswerListFind(FInfo,
+                       {request.ansiText, static_cast<std::size_t>(std::max(request.start, 0)),
+                        request.wrap, request.partial},
+                       FFolding);
     return found ? static_cast<int>(*found) : -1;
 }
 

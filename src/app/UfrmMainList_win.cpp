@@ -3,6 +3,7 @@
 #include "UfrmMain.h"
 
 #include "InfoFile.h"
+#include "UfrmMainFill.h"
 
 void TfrmMain::PMInfo_ClipClick() {
     ::PMInfo_ClipClick(FInfo, *this, FClipboard);
@@ -69,8 +70,13 @@ void TfrmMain::InfoListMouseDown(const MouseEvent& e) {
     if (e.button != MouseButton::Left || !FDragInterface)
         return;
     DWORD effect = 0;
-    // Copy and move are offered; whatever the target does, the list stays.
+    // Copy and move are offered; whatever the target does, the list stays
+    // (a drop on the list itself moves the entries there).
+    if (FFill)
+        FFill->OwnDragStarting();
     FDragInterface->StartDrag(DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+    if (FFill)
+        FFill->OwnDragEnded();
 }
 
 bool TfrmMain::ListNeedsWriting() const {

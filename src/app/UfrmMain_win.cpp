@@ -16,6 +16,7 @@
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "UfrmAbout.h"
+#include "UfrmMainFill.h"
 #include "resource.h"
 
 namespace {
@@ -142,15 +143,18 @@ TfrmMain::TfrmMain(Application& app)
     // Whatever the stored language, the window starts with its design texts.
     ::ApplyDesignTexts(*this);
     FTaskbarCreated = TrayIcon::TaskbarCreatedMessage();
-    app.SetKeyFilter(
-        [this](const MSG& msg) { return ShortcutKey(msg) || WindowMenuKey(msg) || UndoKey(msg); });
+    app.SetKeyFilter([this](const MSG& msg) {
+        return ShortcutKey(msg) || WindowMenuKey(msg) || UndoKey(msg) || (FFill && FFill->Key(msg));
+    });
     SetUpKeyboardFirst();
+    FFill = std::make_unique<TMainListFill>(*this);
 
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
     FApp.SetKeyFilter({});
+    FFill.reset();
     FHotKey.reset();
     FormDestroy();
     // The window goes while the whole object still exists: its destruction

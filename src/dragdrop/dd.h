@@ -282,6 +282,8 @@ public:
     // Starts OLE on this thread unless done already; the start's result.
     HRESULT Ensure();
     HRESULT InitResult() const { return FInitResult; }
+    // An entry of ole32 by name, OLE started first; null when there is none.
+    void* Procedure(const char* name);
     // As the system's DoDragDrop; starts OLE first if needed.
     HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects, DWORD* effect);
 

@@ -63,6 +63,11 @@ HRESULT OleSession::Ensure() {
     return FInitResult;
 }
 
+void* OleSession::Procedure(const char* name) {
+    Ensure();
+    return FModule ? reinterpret_cast<void*>(::GetProcAddress(FModule, name)) : nullptr;
+}
+
 HRESULT OleSession::DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
                                DWORD* effect) {
     Ensure();

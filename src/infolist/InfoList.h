@@ -56,6 +56,13 @@ public:
     // Removes the entries at the given positions, ascending and distinct, in
     // one pass; the others keep their order and close up.
     void Delete(std::span<const std::size_t> ascendingPositions);
+    // The bytes of every entry, one after another in list order, and where
+    // the entry at `position` (Count() allowed: the end) begins among them.
+    std::string_view AllBytes() const noexcept { return {bytes_.data(), Bytes()}; }
+    std::size_t Offset(std::size_t position) const {
+        CheckPosition(position, ends_.size() + 1);
+        return Begin(position);
+    }
 
     // Every entry's bytes one after another, and where each entry ends in
     // them: for writing the whole list in long runs.

@@ -1,6 +1,7 @@
 #include "InfoListCommands.h"
 
 #include "InfoDocument.h"
+#include "InfoListFill.h"
 
 namespace {
 
@@ -72,7 +73,12 @@ std::string_view InfoMenuShortcutText(InfoMenuItem item) noexcept {
 }
 
 void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard) {
-    if (view.SelectionCount() != 1) {
+    const std::size_t count = view.SelectionCount();
+    if (count == 0) {
+        return;
+    }
+    if (count > 1) {
+        clipboard.SetAnsiText(EntriesText(list, view.SelectedPositions()));
         return;
     }
     if (const auto position = view.FirstSelected()) {

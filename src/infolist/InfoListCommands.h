@@ -71,7 +71,8 @@ std::optional<InfoMenuItem> InfoMenuItemForKey(unsigned virtualKey, bool ctrl) n
 // The item's short-cut key as the menu shows it beside the caption, e.g. "Ctrl+C".
 std::string_view InfoMenuShortcutText(InfoMenuItem item) noexcept;
 
-// Copies the selected entry, only when exactly one is selected.
+// Copies the selected entry; several selected, all of them in list order,
+// one per line with CR LF between them.
 void PMInfo_ClipClick(const InfoList& list, const IInfoListView& view, IClipboard& clipboard);
 
 // Copies the first selected entry, however many are selected.

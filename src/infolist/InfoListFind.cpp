@@ -54,3 +54,24 @@ std::optional<std::size_t> FindEntryStartingWith(const InfoList& list, std::stri
         return found;
     return wrap ? scan(0, start) : std::nullopt;
 }
+
+std::optional<std::size_t> FindTypedEntry(const InfoList& list, std::string_view typed,
+                                          std::size_t start, bool wrap,
+                                          const AnsiCaseFolding& folding) {
+    if (const auto found = FindEntryStartingWith(list, typed, start, wrap, folding))
+        return found;
+    const auto first = static_cast<unsigned char>(typed.empty() ? 0 : typed.front());
+    const bool repeated = typed.size() > 1 && !folding.leadByte[first] &&
+                          typed.find_first_not_of(typed.front()) == std::string_view::npos;
+    if (!repeated)
+        return std::nullopt;
+    return FindEntryStartingWith(list, typed.substr(0, 1), start + 1, wrap, folding);
+}
+
+std::optional<std::size_t> AnswerListFind(const InfoList& list, const ListFindRequest& request,
+                                          const AnsiCaseFolding& folding) {
+    if (request.partial)
+        return FindTypedEntry(list, request.typed, request.start, request.wrap, folding);
+    return FindEntryStartingWith(list, request.typed, request.start, request.wrap, folding,
+                                 FindMatch::WholeEntry);
+}

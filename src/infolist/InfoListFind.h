@@ -31,3 +31,27 @@ std::optional<std::size_t> FindEntryStartingWith(const InfoList& list, std::stri
                                                  std::size_t start, bool wrap,
                                                  const AnsiCaseFolding& folding,
                                                  FindMatch match = FindMatch::Prefix);
+
+// What the list view's type-ahead asks for: the entry from `start` on that
+// begins with the typed text; when the text is one letter typed again and
+// again ("ccc") and no entry begins with all of it, the next entry after
+// `start` that begins with that letter, so that repeating a letter steps
+// through the entries that begin with it.
+std::optional<std::size_t> FindTypedEntry(const InfoList& list, std::string_view typed,
+                                          std::size_t start, bool wrap,
+                                          const AnsiCaseFolding& folding);
+
+// A search the list view's own type-ahead asks for: the typed text from the
+// start of the search (the focused entry, or the one after it for a first
+// letter), with or without wrapping, the text as a prefix or whole.
+struct ListFindRequest {
+    std::string_view typed;
+    std::size_t start = 0;
+    bool wrap = false;
+    bool partial = true;
+};
+
+// The answer to the list view: a prefix search with the repeated-letter
+// step of FindTypedEntry, a whole-entry search as FindEntryStartingWith.
+std::optional<std::size_t> AnswerListFind(const InfoList& list, const ListFindRequest& request,
+                                          const AnsiCaseFolding& folding);

@@ -263,7 +263,8 @@ void InPlaceEdit::Paste() {
         return;
     // A single-line field takes the first line; of that, what fits is what
     // the rules are asked about.
-    std::wstring line = text->substr(0, std::min(text->find_first_of(L"\r\n"), text->size()));
+    const std::size_t lineEnd = std::min(text->find_first_of(L"\r\n"), text->size());
+    std::wstring line = text->substr(0, lineEnd);
     std::wstring left;
     if (rules_.neverIn)
         std::erase_if(line, [&](wchar_t c) {
@@ -279,6 +280,8 @@ void InPlaceEdit::Paste() {
     Insert(line);
     if (!left.empty() && rules_.dropped)
         rules_.dropped(left);
+    if (rules_.firstLineOnly && text->find_first_not_of(L"\r\n", lineEnd) != std::wstring::npos)
+        rules_.firstLineOnly();
 }
 
 void InPlaceEdit::Insert(std::wstring_view text) {

@@ -25,6 +25,8 @@ struct InPlaceEditRules {
     // `dropped` which (after the rest went in).
     std::function<bool(wchar_t c)> neverIn;
     std::function<void(const std::wstring& left)> dropped;
+    // A paste kept only the first line of a clipboard that holds more.
+    std::function<void()> firstLineOnly;
     // Enter, or the focus leaving, with `text` in the field: false keeps the
     // edit open as it is.
     std::function<bool(const std::wstring& text)> accepting;

@@ -179,14 +179,11 @@ class CommandsScenario(VontaCase):
         text, unicode = clipboard()
         self.assertEqual((text, unicode), (C, "charlie"))
 
-        # Two entries selected: Ctrl+C leaves the clipboard alone, a
+        # Two entries selected: Ctrl+C copies both, one per line; a
         # double-click copies the upper one.
         self.select(0)
         self.main.key("shift+Down")
-        winquery("clearclipboard")
-        self.main.key("ctrl+c")
-        time.sleep(0.5)
-        self.assertEqual(clipboard(), (None, None))
+        self.assertEqual(self.copy_selected(), A + b"\r\n" + B)
         x, y = self.row_point(1)
         move_to(x, y)
         xdotool("keydown", "shift")

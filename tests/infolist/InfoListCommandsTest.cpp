@@ -132,12 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                     DeleteCase{"OneOfDuplicates", {"A", "A", "A"}, {1}, {"A", "A"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(CopyCommand, CopiesOnlyWithExactlyOneSelected) {
+TEST(CopyCommand, CopiesTheSelectedEntriesOnePerLine) {
     struct Case {
         Positions selected;
         std::optional<std::string> copied;
     };
-    const Case cases[] = {{{}, std::nullopt}, {{2}, "C"}, {{1, 3}, std::nullopt}};
+    // One entry exactly as it is; several in list order with CR LF between.
+    const Case cases[] = {
+        {{}, std::nullopt}, {{2}, "C"}, {{1, 3}, "B\r\nD"}, {{0, 1, 2, 3}, "A\r\nB\r\nC\r\nD"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.selected));
         const InfoList list = Abcd();

@@ -63,4 +63,51 @@ TEST(InfoListFind, DoubleByteCharactersMatchOnlyThemselves) {
     EXPECT_EQ(FindEntryStartingWith(list, "\x81\x41Y", 0, true, gbk), 1u);
 }
 
+TEST(InfoListFind, RepeatingALetterStepsThroughTheEntriesThatBeginWithIt) {
+    const InfoList list({"cab", "bee", "Cod", "ccc", "cup"});
+    const AnsiCaseFolding ascii = AnsiCaseFolding::Ascii();
+    struct Case {
+        const char* typed;
+        std::size_t start; // the focused entry, as the list asks after the first letter
+        std::optional<std::size_t> found;
+    } cases[] = {
+        {"cc", 0, 3},   // an entry begins with all of it: that one
+        {"ccc", 3, 3},  // still there
+        {"cccc", 3, 4}, // no longer: the next "c" entry after the focused one
+        {"cccc", 4, 0}, // wrapping
+        {"bb", 1, 1},   // the only "b" entry stays
+        {"ca", 2, 0},   // not a repetition: no stepping
+        {"cd", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " from " + std::to_string(c.start));
+        EXPECT_EQ(FindTypedEntry(list, c.typed, c.start, true, ascii), c.found);
+    }
+}
+
+TEST(InfoListFind, TheListViewsTypeAheadStepsThroughEntriesOnTheSameLetter) {
+    // The requests as the list view's type-ahead sends them while "c" is
+    // typed again and again: the text typed so far, from the entry after
+    // the focused one for the first letter and from the focused one after
+    // that, wrapping; the focus moves to each answer.
+    const InfoList list({"cab", "bee", "Cod", "ccc", "cup", "dog"});
+    const AnsiCaseFolding ascii = AnsiCaseFolding::Ascii();
+    std::size_t focused = 5;
+    std::string typed;
+    std::vector<std::size_t> visited;
+    for (int key = 0; key < 6; ++key) {
+        typed += 'c';
+        const std::size_t start = typed.size() == 1 ? focused + 1 : focused;
+        const auto found = AnswerListFind(list, {typed, start, true, true}, ascii);
+        ASSERT_TRUE(found);
+        focused = *found;
+        visited.push_back(focused);
+    }
+    // "cc" and "ccc" find the entry that begins with them; then each "c" steps on.
+    EXPECT_EQ(visited, (std::vector<std::size_t>{0, 3, 3, 4, 0, 2}));
+    // A whole-entry request is no type-ahead: no stepping.
+    EXPECT_EQ(AnswerListFind(list, {"cccc", 0, true, false}, ascii), std::nullopt);
+    EXPECT_EQ(AnswerListFind(list, {"COD", 0, true, false}, ascii), 2u);
+}
+
 } // namespace

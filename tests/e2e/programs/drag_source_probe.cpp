@@ -14,8 +14,10 @@
 
 namespace {
 
-// "abc"; two characters of code page 936 (U+4F60 U+597D there); a longer line.
-const std::vector<std::string> kEntries = {"abc", "\xC4\xE3\xBA\xC3", "Vonta drag probe"};
+// "abc"; two characters of code page 936 (U+4F60 U+597D there); a longer
+// line; two lines in one text, as a selection dragged from an editor.
+const std::vector<std::string> kEntries = {"abc", "\xC4\xE3\xBA\xC3", "Vonta drag probe",
+                                           "dropped one\r\ndropped two"};
 constexpr int kRowHeight = 24;
 
 class TProbeList final : public IDragEntrySource {

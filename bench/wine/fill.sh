@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Filling and finding on the real program under Wine: how soon the list shows
+#  - 100,000 lines pasted with Ctrl+V into a list of 10 entries (goal 1 s),
+#  - Ctrl+F and "zulu" typed into the find field over 1,000,000 entries with
+#    the first row selected, the only match at the end (goal 50 ms for the
+#    search; the figure includes Wine's list view moving the selection),
+#  - F3 from the first row again (Escape, Home) to that entry,
+# each less the time one look at the screen takes.
+#   bench/wine/fill.sh [entries] [pasted-lines]
+# Not a test: it prints figures. Builds build/win first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+entries=${1:-1000000}
+lines=${2:-100000}
+"$root/scripts/build.sh" win >/dev/null
+source "$root/scripts/wine-env.sh"
+trap 'end_ours; wine_env_stop' EXIT
+wine_env_start "$root/build/wine-state-bench"
+
+folder=$(mktemp -d /tmp/vonta-fill-XXXXXX)
+marker=$(basename "$folder")
+end_ours() {
+  local pid
+  for pid in $(pgrep -f "$marker" || true); do
+    grep -q "$marker" "/proc/$pid/cmdline" 2>/dev/null && kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -rf "$folder"
+}
+wine reg add 'HKCU\Software\qelt2000\Vonta14' /ve /t REG_BINARY /f /d "$(python3 -c "
+import sys; sys.path.insert(0, '$root/bench/wine'); import startup
+print(startup.floating_record().hex())")" >/dev/null 2>&1
+cp "$root/build/win/src/app/Vonta.exe" "$folder/Vonta.exe"
+ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+# The list's rows above the find field's place.
+look() { import -window root -crop 255x100+220+242 rgb:- 2>/dev/null | md5sum; }
+# Waits for the list to show a change after the keys; prints the time.
+timed() {
+  local before t0
+  before=$(look)
+  t0=$(date +%s%N)
+  xdotool "$@"
+  until [ "$(look)" != "$before" ]; do
+    [ "$(ms "$t0")" -gt 120000 ] && { echo "no change in 120 s" >&2; break; }
+  done
+  echo $(( $(ms "$t0") - look_ms ))
+}
+start() {
+  (cd "$folder" && wine "$folder/Vonta.exe" </dev/null >/dev/null 2>&1 &)
+  until id=$(xdotool search --onlyvisible --name Pellumo1.4 2>/dev/null); do sleep 0.01; done
+  sleep 1
+  xdotool mousemove 300 266 click 1 # the first row: the list takes the focus
+  sleep 0.5
+}
+quit() {
+  xdotool key ctrl+s; sleep 1
+  end_ours_program
+}
+end_ours_program() {
+  local pid
+  for pid in $(pgrep -f "$marker/Vonta.exe" || true); do kill -9 "$pid" 2>/dev/null || true; done
+  sleep 1
+}
+
+t0=$(date +%s%N); look >/dev/null; look_ms=$(ms "$t0")
+echo "one look at the screen takes $look_ms ms (subtracted below)"
+
+python3 -c "open('$folder/info.txt', 'wb').write(b''.join(b'entry %d\r\n' % i for i in range(10)))"
+wine "$root/build/win/bench/wine/bench_clipboard_lines.exe" "$lines" </dev/null
+start
+shown=$(timed key ctrl+v)
+verdict=$([ "$shown" -le 1000 ] && echo ok || echo MISSED)
+echo "$lines lines pasted, shown after about $shown ms (goal <= 1000 ms) $verdict"
+import -window root "$folder/../vonta-fill-pasted.png"
+end_ours_program
+
+python3 -c "open('$folder/info.txt', 'wb').write(b''.join(
+    b'entry %07d someone@example.com\r\n' % i for i in range($entries - 1)) + b'zulu, the last entry\r\n')"
+start
+xdotool key ctrl+f
+sleep 0.5
+shown=$(timed type --delay 0 zulu)
+echo "find field, \"zulu\" typed over $entries entries, the match at the end shown after about $shown ms"
+import -window root "$folder/../vonta-fill-found.png"
+xdotool key Escape; sleep 0.5; xdotool key Home; sleep 3
+shown=$(timed key F3)
+echo "F3 from the first row to the last: shown after about $shown ms"

@@ -1,0 +1,514 @@
+// The main window's list filled and tended: paste and drop of lines as
+// entries, the list's own entries dragged to a new place, Alt+Up and
+// Alt+Down, and the find field with F3 and Shift+F3.
+#include "UfrmMainFill.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "Clipboard.h"
+#include "MainTextsFill.h"
+#include "MessageBoxes.h"
+#include "Text.h"
+#include "UfrmMain.h"
+
+namespace {
+
+// The list view draws nothing while it is held, and all of it once at the end.
+class HeldListDrawing {
+public:
+    explicit HeldListDrawing(HWND list) : FList(list) {
+        SendMessageW(FList, WM_SETREDRAW, FALSE, 0);
+    }
+    ~HeldListDrawing() {
+        SendMessageW(FList, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(FList, nullptr, TRUE);
+    }
+    HeldListDrawing(const HeldListDrawing&) = delete;
+    HeldListDrawing& operator=(const HeldListDrawing&) = delete;
+
+private:
+    HWND FList;
+};
+
+CodePageLayout SystemLayout() {
+    CodePageLayout layout;
+    layout.utf8 = GetACP() == CP_UTF8;
+    if (!layout.utf8)
+        for (std::size_t b = 0; b < layout.leadByte.size(); ++b)
+            layout.leadByte[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != FALSE;
+    return layout;
+}
+
+std::u16string_view Utf16(std::wstring_view text) {
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
+bool Down(int key) {
+    return GetKeyState(key) < 0;
+}
+
+constexpr int kRegisterDelayMs = 200;
+// More rows than this are selected as one range.
+constexpr std::size_t kRowsSelectedOneByOne = 64;
+constexpr int kFindHeight = 22;
+constexpr int kFindCaptionWidth = 44;
+
+} // namespace
+
+TMainListFill::TMainListFill(TfrmMain& main)
+    : FMain(main), FLayout(SystemLayout()),
+      FRegisterTimer(main.form, kRegisterDelayMs, [this] { RegisterDropTarget(); }),
+      FNoticeTimer(
+          main.form, 1,
+          [this] {
+              FNoticeTimer.SetEnabled(false);
+              if (const std::string text = std::exchange(FNotice, {}); !text.empty()) {
+                  ShowWarningBox(FMain.form.Handle(), FMain.FApp.Title(), text);
+                  // Back to the list and its new entries, as before the notice.
+                  if (GetForegroundWindow() == FMain.form.Handle())
+                      SetFocus(FMain.InfoList.Handle());
+              }
+          },
+          false) {
+    FMain.InfoList.onPaintOver = [this](HDC dc) { PaintMark(dc); };
+    // The find field follows the list when the window is sized.
+    FPanelLayout = std::move(FMain.p.onResize);
+    FMain.p.onResize = [this] {
+        if (FPanelLayout)
+            FPanelLayout();
+        if (FFindField && FFindField->Visible())
+            PlaceFind();
+    };
+    FMain.InfoList.editRules.firstLineOnly = [this] {
+        const std::string text(EditPasteOneLineNotice(FMain.LangugeIndex()));
+        FMain.InfoList.ShowEditNotice(
+            [this, text] { ShowWarningBox(FMain.form.Handle(), FMain.FApp.Title(), text); });
+    };
+}
+
+TMainListFill::~TMainListFill() {
+    FMain.InfoList.onPaintOver = nullptr;
+    FMain.p.onResize = std::move(FPanelLayout);
+    FMain.InfoList.editRules.firstLineOnly = nullptr;
+    FDropRegistration.reset();
+    if (FDropTarget)
+        FDropTarget->Detach();
+}
+
+void TMainListFill::RegisterDropTarget() {
+    FRegisterTimer.SetEnabled(false);
+    const HWND list = FMain.InfoList.Handle();
+    if (!list || FDropRegistration)
+        return;
+    FDropTarget = TListDropTarget::Create(*this, FDropPlatform);
+    // Without OLE the list takes no drops; everything else goes on.
+    FDropRegistration =
+        std::make_unique<TDropTargetRegistration>(FDropPlatform, list, FDropTarget.Get());
+}
+
+bool TMainListFill::ListFocused() const {
+    return GetFocus() == FMain.InfoList.Handle() && FMain.InfoList.Handle() != nullptr;
+}
+
+bool TMainListFill::FindFocused() const {
+    return FFindField && FFindField->Handle() && GetFocus() == FFindField->Handle();
+}
+
+bool TMainListFill::Key(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    const bool inList = ListFocused();
+    const bool inFind = FindFocused();
+    if (!inList && !inFind)
+        return false;
+    const bool ctrl = Down(VK_CONTROL), shift = Down(VK_SHIFT), alt = Down(VK_MENU);
+    const auto key = static_cast<UINT>(msg.wParam);
+    try {
+        if (inList && ((ctrl && !shift && !alt && key == 'V') ||
+                       (shift && !ctrl && !alt && key == VK_INSERT))) {
+            Paste();
+            return true;
+        }
+        if (inList && alt && !ctrl && !shift && (key == VK_UP || key == VK_DOWN)) {
+            MoveStep(key == VK_UP);
+            // The system sees the key go by, or letting go of Alt would open
+            // the window menu as Alt pressed alone does.
+            DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            return true;
+        }
+        if (ctrl && !shift && !alt && key == 'F') {
+            OpenFind();
+            return true;
+        }
+        if (key == VK_F3 && !ctrl && !alt) {
+            FindAgain(shift ? SearchDirection::Backward : SearchDirection::Forward);
+            return true;
+        }
+        if (inFind && !ctrl && !shift && !alt) {
+            if (key == VK_RETURN) {
+                // Acted on when it is let go, as Enter in the list.
+                FFindEnterDown = true;
+                return true;
+            }
+            if (key == VK_ESCAPE) {
+                CloseFind();
+                return true;
+            }
+        }
+    } catch (const std::exception& e) {
+        FMain.FApp.ReportError(e.what());
+        return true;
+    }
+    return false;
+}
+
+// --- Paste and drop ---
+
+void TMainListFill::Paste() {
+    const auto text = ClipboardUnicodeText(FMain.form.Handle());
+    if (!text || text->empty())
+        return;
+    const int first = FMain.InfoList.FirstSelected();
+    InsertText(Utf16(*text), first >= 0 ? static_cast<std::size_t>(first) : FMain.FInfo.Count());
+}
+
+void TMainListFill::InsertText(std::u16string_view text, std::size_t position) {
+    const auto bytes = FMain.FCodePage.Encode(text);
+    if (!bytes) {
+        // Refused whole, as a paste into an entry is: the notice names them.
+        const std::u16string unkept = UnkeptCharacters(FMain.FCodePage, text);
+        Notify(UnkeptCharactersNotice(
+            FMain.LangugeIndex(), UnkeptTextSource::Paste,
+            WideToUtf8(std::wstring_view(reinterpret_cast<const wchar_t*>(unkept.data()),
+                                         unkept.size()))));
+        return;
+    }
+    InsertBytes(*bytes, position);
+}
+
+void TMainListFill::InsertBytes(std::string_view bytes, std::size_t position) {
+    if (!FMain.SettleEditBefore(InfoMenuItem::Ins))
+        return;
+    TextEntries lines = SplitIntoEntries(bytes, FLayout);
+    const std::size_t added = lines.entries.Count();
+    if (added != 0) {
+        position = std::min(position, FMain.FInfo.Count());
+        Change(InsertPatch(position, std::move(lines.entries)));
+        SelectBlock(position, added);
+    }
+    Notify(FilledNotice(FMain.LangugeIndex(), lines.cut, lines.controlsDropped));
+}
+
+// Every fill of the list is one step of the document: Ctrl+Z takes it back whole.
+void TMainListFill::Change(const InfoPatch& patch) {
+    FMain.FDoc.Apply(patch);
+    FMain.ListChanged(FMain.FInfo.Count());
+}
+
+void TMainListFill::Notify(std::string text) {
+    if (text.empty())
+        return;
+    FNotice = std::move(text);
+    FNoticeTimer.SetEnabled(true);
+}
+
+void TMainListFill::SelectBlock(std::size_t first, std::size_t count, bool showLast) {
+    ListView& list = FMain.InfoList;
+    const HWND hwnd = list.Handle();
+    // A few selected rows are let go one by one: dropping "all" walks every
+    // row of the list under Wine (a second for a million).
+    const int selected = list.SelectedCount();
+    if (selected > static_cast<int>(kRowsSelectedOneByOne))
+        list.ClearSelection();
+    HeldListDrawing hold(hwnd);
+    if (selected > 0 && selected <= static_cast<int>(kRowsSelectedOneByOne))
+        for (const int row : list.SelectedRows())
+            list.SetSelected(row, false);
+    if (count > kRowsSelectedOneByOne) {
+        // The list view selects a range from its selection mark as Shift+Up
+        // does, in one pass and without a notification per row (a row at a
+        // time costs tens of microseconds under Wine). The key goes to the
+        // list with only Shift counted as held, then the keyboard is as it was.
+        const auto last = static_cast<LPARAM>(first + count - 1);
+        SendMessageW(hwnd, LVM_SETSELECTIONMARK, 0, last);
+        list.SetFocusedItem(static_cast<int>(first + 1));
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        BYTE shifted[256];
+        std::copy(std::begin(keys), std::end(keys), std::begin(shifted));
+        shifted[VK_SHIFT] = shifted[VK_LSHIFT] = 0x80;
+        for (const int key : {VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU, VK_LMENU, VK_RMENU})
+            shifted[key] = 0;
+        SetKeyboardState(shifted);
+        CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)), hwnd,
+                        WM_KEYDOWN, VK_UP, 1);
+        SetKeyboardState(keys);
+    }
+    // Row by row what the range missed (a list view without it), and every
+    // row of a small block.
+    if (list.SelectedCount() != static_cast<int>(count))
+        for (std::size_t i = first; i < first + count; ++i)
+            list.SetSelected(static_cast<int>(i), true);
+    list.SetFocusedItem(static_cast<int>(first));
+    SendMessageW(hwnd, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(first));
+    if (showLast)
+        list.EnsureVisible(static_cast<int>(first + count - 1));
+    list.EnsureVisible(static_cast<int>(first));
+}
+
+// --- Moving entries ---
+
+void TMainListFill::MoveStep(bool up) {
+    if (FMain.InfoList.Editing())
+        return;
+    const std::vector<std::size_t> selected = FMain.SelectedPositions();
+    const auto destination = BlockStepDestination(selected, FMain.FInfo.Count(), up);
+    if (!destination)
+        return;
+    Change(MovePatch(FMain.FInfo, selected, *destination));
+    SelectBlock(*destination, selected.size(), !up);
+}
+
+void TMainListFill::MoveSelected(std::size_t destination) {
+    const std::vector<std::size_t> selected = FMain.SelectedPositions();
+    Change(MovePatch(FMain.FInfo, selected, destination));
+    SelectBlock(destination, selected.size());
+}
+
+// --- The drop target ---
+
+void TMainListFill::OwnDragStarting() {
+    FOwnDrag = true;
+    FOwnDragMoved = false;
+    GetCursorPos(&FOwnDragStart);
+}
+
+void TMainListFill::OwnDragEnded() {
+    FOwnDrag = false;
+    ShowMark(std::nullopt);
+}
+
+void TMainListFill::DragAt(POINTL screen) {
+    if (FOwnDrag && !FOwnDragMoved) {
+        // Until the pointer leaves the press's own small square, it is a click.
+        FOwnDragMoved = std::abs(screen.x - FOwnDragStart.x) > GetSystemMetrics(SM_CXDRAG) ||
+                        std::abs(screen.y - FOwnDragStart.y) > GetSystemMetrics(SM_CYDRAG);
+        if (!FOwnDragMoved)
+            return;
+    }
+    ScrollNearEdge(screen);
+    ShowMark(GapAt(screen));
+}
+
+// Over the first or the last row on view the list scrolls a row at a time,
+// so that a drag reaches any place of a long list.
+void TMainListFill::ScrollNearEdge(POINTL screen) {
+    const HWND list = FMain.InfoList.Handle();
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    const auto top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                      reinterpret_cast<LPARAM>(&row)))
+        return;
+    const int height = row.bottom - row.top;
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT p{screen.x, screen.y};
+    ScreenToClient(list, &p);
+    int rows = 0;
+    if (p.y >= row.top && p.y < row.top + height / 2)
+        rows = -1;
+    else if (p.y >= client.bottom - height / 2 && p.y < client.bottom)
+        rows = 1;
+    if (rows != 0 && height > 0) {
+        SendMessageW(list, LVM_SCROLL, 0, rows * height);
+        UpdateWindow(list);
+    }
+}
+
+void TMainListFill::DragGone() {
+    ShowMark(std::nullopt);
+}
+
+bool TMainListFill::DropOwn(POINTL screen) {
+    if (!FOwnDragMoved || FMain.InfoList.Editing())
+        return false;
+    const std::vector<std::size_t> selected = FMain.SelectedPositions();
+    const auto destination = DropDestination(selected, GapAt(screen));
+    if (!destination)
+        return false;
+    MoveSelected(*destination);
+    return true;
+}
+
+void TMainListFill::DropText(std::u16string_view text, POINTL screen) {
+    try {
+        InsertText(text, GapAt(screen));
+    } catch (const std::exception& e) {
+        FMain.FApp.ReportError(e.what());
+    }
+}
+
+void TMainListFill::DropAnsiText(std::string_view text, POINTL screen) {
+    try {
+        InsertBytes(text, GapAt(screen));
+    } catch (const std::exception& e) {
+        FMain.FApp.ReportError(e.what());
+    }
+}
+
+std::size_t TMainListFill::GapAt(POINTL screen) const {
+    const HWND list = FMain.InfoList.Handle();
+    const auto count = static_cast<std::size_t>(std::max(FMain.InfoList.ItemCount(), 0));
+    if (!list || count == 0)
+        return 0;
+    POINT p{screen.x, screen.y};
+    ScreenToClient(list, &p);
+    const auto top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                      reinterpret_cast<LPARAM>(&r)))
+        return count;
+    const int height = std::max(1, static_cast<int>(r.bottom - r.top));
+    // The nearest line between two rows.
+    const int rows = (p.y - r.top + height / 2) / height - (p.y < r.top - height / 2 ? 1 : 0);
+    const long long gap = static_cast<long long>(top) + rows;
+    return static_cast<std::size_t>(std::clamp<long long>(gap, 0, static_cast<long long>(count)));
+}
+
+void TMainListFill::ShowMark(std::optional<std::size_t> gap) {
+    if (gap == FMark)
+        return;
+    FMark = gap;
+    if (const HWND list = FMain.InfoList.Handle())
+        InvalidateRect(list, nullptr, FALSE);
+}
+
+void TMainListFill::PaintMark(HDC dc) {
+    if (!FMark)
+        return;
+    const HWND list = FMain.InfoList.Handle();
+    const int count = FMain.InfoList.ItemCount();
+    if (count <= 0) {
+        return;
+    }
+    const int row =
+        static_cast<int>(std::min<std::size_t>(*FMark, static_cast<std::size_t>(count - 1)));
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                      reinterpret_cast<LPARAM>(&r)))
+        return;
+    const int y = *FMark < static_cast<std::size_t>(count) ? r.top : r.bottom;
+    RECT client{};
+    GetClientRect(list, &client);
+    const RECT line{client.left, y - 1, client.right, y + 1};
+    FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWTEXT));
+}
+
+// --- The find field ---
+
+void TMainListFill::OpenFind() {
+    if (!FFindField) {
+        Form& surface = FMain.p.Surface();
+        FFindCaption = std::make_unique<Label>(surface);
+        FFindField = std::make_unique<LineEdit>(surface);
+        FFindField->onChange = [this] { FindChanged(); };
+        FFindField->onKeyUp = [this](UINT key) { return FindFieldKeyUp(key); };
+        // The list leaves the field's place alone while it shows.
+        const HWND list = FMain.InfoList.Handle();
+        SetWindowLongW(list, GWL_STYLE, GetWindowLongW(list, GWL_STYLE) | WS_CLIPSIBLINGS);
+    }
+    FFindCaption->SetFont(FMain.FFont.get());
+    FFindField->SetFont(FMain.FFont.get());
+    ApplyLanguage();
+    PlaceFind();
+    FFindCaption->SetVisible(true);
+    FFindField->SetVisible(true);
+    SetFocus(FFindField->Handle());
+    FFindField->SelectAll();
+}
+
+void TMainListFill::ApplyLanguage() {
+    if (FFindCaption)
+        FFindCaption->SetText(std::string(FindCaption(FMain.LangugeIndex())));
+}
+
+void TMainListFill::PlaceFind() {
+    const Rect list = FMain.InfoList.BoundsRect();
+    const int dpi = FMain.FDpi;
+    const int height = ScaleToDpi(kFindHeight, dpi);
+    const int captionWidth = std::min(ScaleToDpi(kFindCaptionWidth, dpi), list.Width() / 2);
+    const int top = list.Bottom - height - 2;
+    FFindCaption->SetBounds(list.Left + 2, top + ScaleToDpi(4, dpi), captionWidth - 2,
+                            height - ScaleToDpi(4, dpi));
+    FFindField->SetBounds(list.Left + captionWidth, top, list.Width() - captionWidth - 2, height);
+    FFindCaption->BringToFront();
+    FFindField->BringToFront();
+}
+
+// Hidden, not destroyed: it may close from inside one of its own messages.
+void TMainListFill::CloseFind() {
+    FFindEnterDown = false;
+    if (FFindField) {
+        FFindCaption->SetVisible(false);
+        FFindField->SetVisible(false);
+    }
+    if (const HWND list = FMain.InfoList.Handle()) {
+        InvalidateRect(list, nullptr, TRUE);
+        SetFocus(list);
+    }
+}
+
+bool TMainListFill::FindFieldKeyUp(UINT virtualKey) {
+    if (virtualKey != VK_RETURN || !std::exchange(FFindEnterDown, false))
+        return false;
+    // What Enter in the list does, from the list.
+    CloseFind();
+    FMain.PutEntryBack();
+    return true;
+}
+
+void TMainListFill::FindChanged() {
+    if (!FFindField)
+        return;
+    const auto bytes = FMain.FCodePage.Encode(Utf16(FFindField->WideText()));
+    // A character the code page cannot hold is in no entry.
+    FFindText = bytes.value_or(std::string());
+    if (FFindText.empty())
+        return;
+    const int first = FMain.InfoList.FirstSelected();
+    // The selected entry stays while it still holds the text.
+    FindFrom(first >= 0 ? static_cast<std::size_t>(first) : 0, SearchDirection::Forward);
+}
+
+void TMainListFill::FindAgain(SearchDirection direction) {
+    if (FFindText.empty()) {
+        OpenFind();
+        return;
+    }
+    const int first = FMain.InfoList.FirstSelected();
+    const std::size_t count = FMain.FInfo.Count();
+    if (count == 0)
+        return;
+    std::size_t start = 0;
+    if (first >= 0) {
+        const auto at = static_cast<std::size_t>(first);
+        start = direction == SearchDirection::Forward ? (at + 1) % count
+                                                      : (at == 0 ? count - 1 : at - 1);
+    }
+    FindFrom(start, direction);
+}
+
+void TMainListFill::FindFrom(std::size_t start, SearchDirection direction) {
+    const auto found =
+        FindEntryContaining(FMain.FInfo, FFindText, start, direction, FMain.FFolding);
+    if (!found) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    SelectBlock(*found, 1);
+}

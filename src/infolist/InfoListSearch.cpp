@@ -1,0 +1,136 @@
+#include "InfoListSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// Entries looked at together when the search goes towards the top: each
+// piece is searched forwards, and its last match is the one nearest.
+constexpr std::size_t kBackwardPiece = 4096;
+
+// One search text against the list's bytes, all entries at once: a
+// Horspool search on case-folded bytes finds where the text may be, and
+// each such place is then checked against its entry's characters.
+class Searcher {
+public:
+    Searcher(const InfoList& list, std::string_view text, const AnsiCaseFolding& folding)
+        : list_(list), text_(text), folding_(folding), folded_(text.size()) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            folded_[i] = folding.upper[static_cast<unsigned char>(text[i])];
+        shift_.fill(text.size());
+        // Every byte folds to its letter: a byte of either case shifts alike.
+        std::array<std::size_t, 256> byFolded;
+        byFolded.fill(text.size());
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            byFolded[folded_[i]] = text.size() - 1 - i;
+        for (std::size_t b = 0; b < 256; ++b)
+            shift_[b] = byFolded[folding.upper[b]];
+        doubleByte_ = std::any_of(folding.leadByte.begin(), folding.leadByte.end(),
+                                  [](bool lead) { return lead; });
+    }
+
+    // The first (or, `last`, the last) entry in [first, end) that holds the text.
+    std::optional<std::size_t> In(std::size_t first, std::size_t end, bool last) const {
+        const std::string_view all = list_.AllBytes();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(all.data());
+        const std::size_t n = folded_.size();
+        const std::size_t stop = list_.Offset(end);
+        const unsigned char lastFolded = folded_[n - 1];
+        std::optional<std::size_t> found;
+        std::size_t entry = first;
+        std::size_t entryEnd = list_.Offset(first + 1 <= end ? first + 1 : end);
+        for (std::size_t at = list_.Offset(first); at + n <= stop;) {
+            const unsigned char tail = bytes[at + n - 1];
+            if (folding_.upper[tail] == lastFolded && FoldedEqual(bytes + at, n - 1)) {
+                while (entryEnd <= at) {
+                    ++entry;
+                    entryEnd = list_.Offset(entry + 1);
+                }
+                if (at + n <= entryEnd && Holds(entry, at)) {
+                    found = entry;
+                    if (!last)
+                        return found;
+                    // The next entry, at once: this one is counted.
+                    at = entryEnd;
+                    continue;
+                }
+            }
+            at += shift_[tail];
+        }
+        return found;
+    }
+
+private:
+    bool FoldedEqual(const unsigned char* p, std::size_t n) const {
+        for (std::size_t i = 0; i < n; ++i)
+            if (folding_.upper[p[i]] != folded_[i])
+                return false;
+        return true;
+    }
+
+    // Whether the text lies at byte `at` of the list as whole characters of
+    // entry `entry`, a double-byte one matching only itself.
+    bool Holds(std::size_t entry, std::size_t at) const {
+        if (!doubleByte_)
+            return true; // the folded bytes matched: that is all there is
+        const std::string_view e = list_.Text(entry);
+        std::size_t i = 0;
+        const std::size_t from = at - list_.Offset(entry);
+        while (i < from)
+            i += folding_.leadByte[static_cast<unsigned char>(e[i])] ? 2 : 1;
+        if (i != from)
+            return false; // it begins on the second byte of a character
+        for (std::size_t k = 0; k < text_.size(); ++k) {
+            const auto c = static_cast<unsigned char>(e[from + k]);
+            if (!folding_.leadByte[c])
+                continue; // a folded byte, matched already
+            if (c != static_cast<unsigned char>(text_[k]) || k + 1 >= text_.size() ||
+                e[from + k + 1] != text_[k + 1])
+                return false;
+            ++k;
+        }
+        return true;
+    }
+
+    const InfoList& list_;
+    std::string_view text_;
+    const AnsiCaseFolding& folding_;
+    std::vector<unsigned char> folded_;
+    std::array<std::size_t, 256> shift_{};
+    bool doubleByte_ = false;
+};
+
+} // namespace
+
+std::optional<std::size_t> FindEntryContaining(const InfoList& list, std::string_view text,
+                                               std::size_t start, SearchDirection direction,
+                                               const AnsiCaseFolding& folding) {
+    const std::size_t count = list.Count();
+    if (text.empty() || count == 0)
+        return std::nullopt;
+    const Searcher searcher(list, text, folding);
+    if (direction == SearchDirection::Forward) {
+        if (start >= count)
+            start = 0;
+        if (const auto found = searcher.In(start, count, false))
+            return found;
+        return searcher.In(0, start, false);
+    }
+    if (start >= count)
+        start = count - 1;
+    // From the start to the top, then from the end back to just below it.
+    const auto backwards = [&](std::size_t first, std::size_t end) -> std::optional<std::size_t> {
+        while (end > first) {
+            const std::size_t from = end - std::min(kBackwardPiece, end - first);
+            if (const auto found = searcher.In(from, end, true))
+                return found;
+            end = from;
+        }
+        return std::nullopt;
+    };
+    if (const auto found = backwards(0, start + 1))
+        return found;
+    return backwards(start + 1, count);
+}

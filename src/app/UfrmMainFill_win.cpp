@@ -178,7 +178,10 @@ void TMainListFill::InsertText(std::u16string_view text, std::size_t position) {
     const auto bytes = FMain.FCodePage.Encode(text);
     if (!bytes) {
         // Refused whole, as a paste into an entry is: the notice names them.
-        const std::u16string unkept = UnkeptCharacters(FMain.FCodePage, text);
+        // Line ends and the characters a paste leaves out are no reason.
+        std::u16string others(text);
+        std::erase_if(others, BreaksEntry);
+        const std::u16string unkept = UnkeptCharacters(FMain.FCodePage, others);
         Notify(UnkeptCharactersNotice(
             FMain.LangugeIndex(), UnkeptTextSource::Paste,
             WideToUtf8(std::wstring_view(reinterpret_cast<const wchar_t*>(unkept.data()),

@@ -61,6 +61,9 @@ private:
     I* FPtr = nullptr;
 };
 
+// The one medium both sides of a drag use for text: global memory, whole content.
+FORMATETC TextFormat(CLIPFORMAT format);
+
 // What the drag reads from the window that owns the interface object.
 class IDragEntrySource {
 public:

@@ -4,16 +4,6 @@
 
 namespace {
 
-FORMATETC TextFormat(CLIPFORMAT format) {
-    FORMATETC f{};
-    f.cfFormat = format;
-    f.ptd = nullptr;
-    f.dwAspect = DVASPECT_CONTENT;
-    f.lindex = -1;
-    f.tymed = TYMED_HGLOBAL;
-    return f;
-}
-
 bool Offers(IDataObject* data, CLIPFORMAT format) {
     FORMATETC f = TextFormat(format);
     return data != nullptr && data->QueryGetData(&f) == S_OK;

@@ -46,6 +46,13 @@ private:
     void* FData;
 };
 
+// ptd and lindex are not looked at; tymed must be exactly TYMED_HGLOBAL.
+bool IsHGlobalContent(const FORMATETC& f) {
+    return f.dwAspect == DVASPECT_CONTENT && f.tymed == TYMED_HGLOBAL;
+}
+
+} // namespace
+
 FORMATETC TextFormat(CLIPFORMAT format) {
     FORMATETC f{};
     f.cfFormat = format;
@@ -55,13 +62,6 @@ FORMATETC TextFormat(CLIPFORMAT format) {
     f.tymed = TYMED_HGLOBAL;
     return f;
 }
-
-// ptd and lindex are not looked at; tymed must be exactly TYMED_HGLOBAL.
-bool IsHGlobalContent(const FORMATETC& f) {
-    return f.dwAspect == DVASPECT_CONTENT && f.tymed == TYMED_HGLOBAL;
-}
-
-} // namespace
 
 // --- TDragAppInterface ---
 

@@ -64,9 +64,8 @@ public:
         return Begin(position);
     }
 
-    // Every entry's bytes one after another, and where each entry ends in
-    // them: for writing the whole list in long runs.
-    std::string_view AllBytes() const noexcept { return bytes_; }
+    // Where each entry ends among AllBytes(): for writing the whole list in
+    // long runs.
     std::span<const std::size_t> Ends() const noexcept { return ends_; }
     // Range operations, each one move of the bytes behind the range: what an
     // undo step keeps and puts back.

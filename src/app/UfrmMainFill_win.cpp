@@ -177,7 +177,11 @@ void TMainListFill::InsertText(std::u16string_view text, std::size_t position) {
     const auto bytes = FMain.FCodePage.Encode(text);
     if (!bytes) {
         // Refused whole, as a paste into an entry is: the notice names them.
-        const std::u16string unkept = UnkeptCharacters(FMain.FCodePage, text);
+        // The line breaks part the entries and are no part of any: only
+        // what would be inside one is named.
+        std::u16string inside(text);
+        std::erase_if(inside, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+        const std::u16string unkept = UnkeptCharacters(FMain.FCodePage, inside);
         Notify(UnkeptCharactersNotice(
             FMain.LangugeIndex(), UnkeptTextSource::Paste,
             WideToUtf8(std::wstring_view(reinterpret_cast<const wchar_t*>(unkept.data()),

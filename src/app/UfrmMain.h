@@ -21,6 +21,7 @@
 #include "Image.h"
 #include "InfoDocument.h"
 #include "InfoEdit.h"
+#include "InfoEntryEdit.h"
 #include "InfoFileWatch_win.h"
 #include "InfoFile.h"
 #include "InfoFileGuard.h"
@@ -155,10 +156,7 @@ private:
 
     // The in-place edit of an entry (UfrmMainEdit_win.cpp).
     void BindInfoListEdit();
-    bool EditKeeps(const std::wstring& text, UnkeptTextSource source);
-    bool InfoListEditEnded(const std::wstring& text);
     bool SettleEditBefore(InfoMenuItem item);
-    bool AcceptEditBeforeClose();
     std::string NewEntryBytes() const;
 
     // Each item of the three menus, described once (UfrmMainMenus_win.cpp).
@@ -254,9 +252,8 @@ private:
     TrayIcon FTray;
     TrayReentrancyFlag FTrayBusy;
     SystemEntryCodePage FCodePage;
-    // The entry the open in-place edit was opened on, and the text it showed then.
-    std::optional<std::size_t> FEditedEntry;
-    std::wstring FEditShown;
+    // The open in-place edit; InfoList only shows it.
+    InfoEntryEdit FEdit{FCodePage};
     SystemInfoFileSystem FFiles;
     // The list, the file it comes from and its history; FInfo is its list.
     InfoDocument FDoc{FFiles, FExeFolder};

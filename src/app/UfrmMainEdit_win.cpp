@@ -5,7 +5,6 @@
 #include "UfrmMain.h"
 
 #include "AppSettings.h"
-#include "MessageBoxes.h"
 #include "Text.h"
 
 namespace {
@@ -24,77 +23,57 @@ std::string Utf8(std::u16string_view text) {
 
 void TfrmMain::BindInfoListEdit() {
     InfoList.onBeginEdit = [this](int i) {
-        FEditedEntry.reset();
-        FEditShown.clear();
-        if (i < 0 || static_cast<std::size_t>(i) >= FInfo.Count())
-            return;
-        FEditedEntry = static_cast<std::size_t>(i);
-        // As the list shows it, and so as the field opens with it.
-        FEditShown = AnsiToWide(FInfo.Text(*FEditedEntry));
+        const bool entry = i >= 0 && static_cast<std::size_t>(i) < FInfo.Count();
+        const std::wstring shown =
+            entry ? AnsiToWide(FInfo.Text(static_cast<std::size_t>(i))) : L"";
+        FEdit.Open(i, FInfo.Count(), std::u16string(Utf16(shown)));
     };
     InfoList.editRules.fit = [this](std::wstring_view kept, std::wstring_view inserted) {
         return FittingUnits(FCodePage, Utf16(kept), Utf16(inserted));
     };
-    InfoList.editRules.paste = [this](const std::wstring& text) {
-        return EditKeeps(text, UnkeptTextSource::Paste);
+    // True when the code page holds every character of `text`; otherwise the
+    // field tells the user which it cannot, in the interface language, and
+    // the edit stays open with what it holds.
+    const auto keeps = [this](const std::wstring& text, EditInput input, UnkeptTextSource source) {
+        const std::u16string refused = FEdit.Refused(Utf16(text), input);
+        if (refused.empty())
+            return true;
+        InfoList.ShowEditNotice(FApp.Title(),
+                                UnkeptCharactersNotice(LangugeIndex(), source, Utf8(refused)));
+        return false;
+    };
+    InfoList.editRules.paste = [keeps](const std::wstring& text) {
+        return keeps(text, EditInput::Paste, UnkeptTextSource::Paste);
     };
     InfoList.editRules.neverIn = [](wchar_t c) { return BreaksEntry(static_cast<char16_t>(c)); };
     InfoList.editRules.dropped = [this](const std::wstring& left) {
-        const std::string notice = UnkeptCharactersNotice(
-            LangugeIndex(), UnkeptTextSource::PasteDropped, WideToUtf8(left));
-        InfoList.ShowEditNotice(
-            [this, notice] { ShowWarningBox(form.Handle(), FApp.Title(), notice); });
+        InfoList.ShowEditNotice(FApp.Title(), UnkeptCharactersNotice(LangugeIndex(),
+                                                                     UnkeptTextSource::PasteDropped,
+                                                                     WideToUtf8(left)));
     };
-    InfoList.editRules.accepting = [this](const std::wstring& text) {
-        return EditKeeps(text, UnkeptTextSource::Edit);
+    InfoList.editRules.accepting = [keeps](const std::wstring& text) {
+        return keeps(text, EditInput::Accept, UnkeptTextSource::Edit);
     };
-    InfoList.onEndEdit = [this](int, const std::wstring& text) { return InfoListEditEnded(text); };
-}
-
-// True when the code page holds every character of `text`; otherwise the
-// user is told which it cannot, in the interface language, and the edit
-// stays open with what it holds.
-bool TfrmMain::EditKeeps(const std::wstring& text, UnkeptTextSource source) {
-    if (source == UnkeptTextSource::Edit && text == FEditShown)
-        return true; // unchanged: the entry keeps its bytes
-    const std::u16string unkept = UnkeptCharacters(FCodePage, Utf16(text));
-    if (unkept.empty())
-        return true;
-    const std::string notice = UnkeptCharactersNotice(LangugeIndex(), source, Utf8(unkept));
-    InfoList.ShowEditNotice(
-        [this, notice] { ShowWarningBox(form.Handle(), FApp.Title(), notice); });
-    return false;
-}
-
-bool TfrmMain::InfoListEditEnded(const std::wstring& text) {
-    // Written into the entry the edit was opened on, or nowhere.
-    const auto entry = std::exchange(FEditedEntry, std::nullopt);
-    return entry && ::InfoListEdited(FDoc, *entry, Utf16(text), Utf16(FEditShown), FCodePage) ==
-                        EditEnd::Accepted;
+    InfoList.onEndEdit = [this](int, const std::wstring& text) {
+        return FEdit.Accept(FDoc, Utf16(text)) == EditEnd::Accepted;
+    };
 }
 
 // Before a command of the list: true when the command is to run.
 bool TfrmMain::SettleEditBefore(InfoMenuItem item) {
-    if (!FEditedEntry || !InfoList.Editing())
+    if (!FEdit.Entry() || !InfoList.Editing())
         return true;
-    switch (OpenEditBefore(item, *FEditedEntry, *this)) {
+    switch (FEdit.Before(item, *this)) {
     case OpenEdit::Keep:
         // F2 on the entry being edited: that edit is what it asks for.
         return item != InfoMenuItem::Modify;
     case OpenEdit::Accept:
         return InfoList.AcceptEdit();
     case OpenEdit::Discard:
-        FEditedEntry.reset();
         InfoList.CancelEdit();
         return true;
     }
     return true;
-}
-
-// Closing takes the open edit first, as moving the focus away does; false
-// when it cannot (the user is told why) and the program stays.
-bool TfrmMain::AcceptEditBeforeClose() {
-    return InfoList.AcceptEdit();
 }
 
 std::string TfrmMain::NewEntryBytes() const {

@@ -83,8 +83,7 @@ TMainListFill::TMainListFill(TfrmMain& main)
     };
     FMain.InfoList.editRules.firstLineOnly = [this] {
         const std::string text(EditPasteOneLineNotice(FMain.LangugeIndex()));
-        FMain.InfoList.ShowEditNotice(
-            [this, text] { ShowWarningBox(FMain.form.Handle(), FMain.FApp.Title(), text); });
+        FMain.InfoList.ShowEditNotice(FMain.FApp.Title(), text);
     };
 }
 

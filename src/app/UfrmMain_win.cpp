@@ -266,7 +266,9 @@ bool TfrmMain::WriteSettings() {
 }
 
 bool TfrmMain::FormClose() {
-    if (!AcceptEditBeforeClose())
+    // Closing takes the open edit first, as moving the focus away does; it
+    // cannot when the edit refuses its text (the field says why).
+    if (!InfoList.AcceptEdit())
         return false;
     // The list is saved before the tray icon goes, so a failed save leaves
     // the program running and reachable, and the user decides.
@@ -358,7 +360,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         // end, so the list and the settings are written now, quietly.
         if (m.wParam) {
             try {
-                AcceptEditBeforeClose();
+                InfoList.AcceptEdit();
                 if (ListNeedsWriting())
                     SaveList(SaveMoment::SessionEnd);
                 WriteSettings();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Clipboard.h"
+#include "MessageBoxes.h"
 
 namespace {
 
@@ -130,6 +131,11 @@ void InPlaceEdit::ShowNotice(std::function<void()> show) {
         noticePending_ = true;
         PostMessageW(edit_, NoticeMessage(), 0, 0);
     }
+}
+
+void InPlaceEdit::ShowNotice(const std::string& caption, const std::string& text) {
+    ShowNotice(
+        [this, caption, text] { ShowWarningBox(GetAncestor(list_, GA_ROOT), caption, text); });
 }
 
 void InPlaceEdit::RunNotice() {

@@ -50,6 +50,8 @@ public:
     // handled is done; the edit stays open meanwhile and has the focus again
     // afterwards.
     void ShowNotice(std::function<void()> show);
+    // The same for a warning in words, shown by the field over its window.
+    void ShowNotice(const std::string& caption, const std::string& text);
     // The field's text changed by a way of its own (an input method): what is
     // beyond the limit goes.
     void TextChanged();

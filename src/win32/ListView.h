@@ -62,6 +62,10 @@ public:
     // A modal notice about the open edit, shown after the message being
     // handled, the edit kept open meanwhile.
     void ShowEditNotice(std::function<void()> show) { edit_.ShowNotice(std::move(show)); }
+    // A warning about the open edit, shown by the edit field itself.
+    void ShowEditNotice(const std::string& caption, const std::string& text) {
+        edit_.ShowNotice(caption, text);
+    }
     // The most characters the in-place edit takes; 0: no limit.
     void SetEditLimit(int characters) { editLimit_ = characters; }
     // The list, its header or its in-place edit field.

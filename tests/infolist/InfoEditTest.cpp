@@ -4,6 +4,11 @@
 
 #include <set>
 
+#include "FakeInfoFileSystem.h"
+#include "InfoDocument.h"
+#include "InfoEntryEdit.h"
+#include "InfoFileFormat.h"
+
 namespace {
 
 // Two code pages as the edit sees them. "936": ASCII one byte, the Chinese
@@ -228,6 +233,117 @@ TEST(OpenEdit, LandsInItsOwnEntryOrClosesUnwrittenBeforeACommand) {
                      << static_cast<int>(c.item) << " with " << c.selected.size() << " selected");
         EXPECT_EQ(OpenEditBefore(c.item, 1, SelectionView(c.selected)), c.step);
     }
+}
+
+// The open edit as one object: a script of what happens to it, then what
+// Enter with a text does to the document (entries A B C D, shown as typed).
+TEST(EntryEdit, WritesIntoTheEntryItWasOpenedOnOrNowhere) {
+    const struct {
+        const char* name;
+        std::ptrdiff_t row;
+        std::set<std::size_t> deleteSelection; // a Delete asked first, when not empty
+        bool loadFirst;                        // a Load asked first
+        bool reopenOn2;
+        std::u16string text;
+        EditEnd end;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"accepted into its entry",
+         1,
+         {},
+         false,
+         false,
+         u"x",
+         EditEnd::Accepted,
+         {"A", "x", "C", "D"}},
+        {"opened on no row", -1, {}, false, false, u"x", EditEnd::EntryGone, {"A", "B", "C", "D"}},
+        {"opened past the end",
+         4,
+         {},
+         false,
+         false,
+         u"x",
+         EditEnd::EntryGone,
+         {"A", "B", "C", "D"}},
+        {"a delete of its entry closes it",
+         1,
+         {1, 3},
+         false,
+         false,
+         u"x",
+         EditEnd::EntryGone,
+         {"A", "B", "C", "D"}},
+        {"a delete of others lands it first",
+         1,
+         {0, 2},
+         false,
+         false,
+         u"x",
+         EditEnd::Accepted,
+         {"A", "x", "C", "D"}},
+        {"a load closes it", 1, {}, true, false, u"x", EditEnd::EntryGone, {"A", "B", "C", "D"}},
+        {"opened again belongs to the new row",
+         1,
+         {},
+         false,
+         true,
+         u"x",
+         EditEnd::Accepted,
+         {"A", "B", "x", "D"}},
+        {"a text the code page cannot keep",
+         1,
+         {},
+         false,
+         false,
+         u"Grüße",
+         EditEnd::NotKept,
+         {"A", "B", "C", "D"}},
+    };
+    const std::filesystem::path folder = "/programs/vonta";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeInfoFileSystem files;
+        files.folders.insert(folder);
+        files.files[folder / "info.txt"] =
+            SerializeInfoFile(std::vector<std::string>{"A", "B", "C", "D"});
+        InfoDocument document{files, folder};
+        document.Load();
+        InfoEntryEdit edit(kCp936);
+        edit.Open(c.row, document.Count(), u"B");
+        if (c.reopenOn2)
+            edit.Open(2, document.Count(), u"C");
+        if (!c.deleteSelection.empty())
+            edit.Before(InfoMenuItem::Del, SelectionView(c.deleteSelection));
+        if (c.loadFirst) {
+            EXPECT_EQ(edit.Before(InfoMenuItem::Load, SelectionView({})), OpenEdit::Discard);
+        }
+        EXPECT_EQ(edit.Accept(document, c.text), c.end);
+        EXPECT_EQ(edit.Entry(), std::nullopt); // ended either way
+        EXPECT_EQ(document.List().Entries(), c.entries);
+    }
+}
+
+TEST(EntryEdit, RefusesWhatTheCodePageCannotKeepUnlessAcceptedAsShown) {
+    InfoEntryEdit edit(kCp936);
+    // Half a character cut at byte 255 shows as a stand-in.
+    edit.Open(0, 1, u"x\uFFFD");
+    const struct {
+        std::u16string text;
+        EditInput input;
+        std::u16string refused;
+    } cases[] = {
+        {u"Grüße", EditInput::Accept, u"ß"},       {u"Grüße", EditInput::Paste, u"ß"},
+        {u"北京", EditInput::Accept, u""},         {u"x\uFFFD", EditInput::Accept, u""},
+        {u"x\uFFFD", EditInput::Paste, u"\uFFFD"}, {u"x\uFFFDy", EditInput::Accept, u"\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.size() << " units");
+        EXPECT_EQ(edit.Refused(c.text, c.input), c.refused);
+    }
+    EXPECT_EQ(edit.Entry(), 0u);
+    edit.Close();
+    EXPECT_EQ(edit.Entry(), std::nullopt);
+    EXPECT_EQ(edit.Shown(), u"");
 }
 
 } // namespace

@@ -119,6 +119,28 @@ wine_bench_start() {
   wine_env_start "$1/build/wine-state-bench"
 }
 
+# wine_bench_vonta_folder <root> <name> <exe>: after wine_bench_start, a
+# folder of its own ($folder) holding a copy of <exe>, and the floating
+# record in the registry. At exit this run's Windows processes, found by the
+# folder's name, are ended and the folder removed, before Wine stops.
+wine_bench_vonta_folder() {
+  folder=$(mktemp -d "/tmp/vonta-$2-XXXXXX")
+  _wine_bench_marker=$(basename "$folder")
+  trap '_wine_bench_end_folder; wine_env_stop' EXIT
+  wine reg add 'HKCU\Software\qelt2000\Vonta14' /ve /t REG_BINARY /f /d "$(python3 -c "
+import sys; sys.path.insert(0, '$1/bench/wine'); import startup
+print(startup.floating_record().hex())")" >/dev/null 2>&1
+  cp "$3" "$folder/Vonta.exe"
+}
+
+_wine_bench_end_folder() {
+  local pid
+  for pid in $(pgrep -f "$_wine_bench_marker" || true); do
+    grep -q "$_wine_bench_marker" "/proc/$pid/cmdline" 2>/dev/null && kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -rf "$folder"
+}
+
 wine_env_stop() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
   if [ -n "${VONTA_XVFB_PID:-}" ]; then

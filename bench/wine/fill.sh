@@ -12,24 +12,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 entries=${1:-1000000}
 lines=${2:-100000}
-"$root/scripts/build.sh" win >/dev/null
 source "$root/scripts/wine-env.sh"
-trap 'end_ours; wine_env_stop' EXIT
-wine_env_start "$root/build/wine-state-bench"
-
-folder=$(mktemp -d /tmp/vonta-fill-XXXXXX)
+wine_bench_start "$root"
+wine_bench_vonta_folder "$root" fill "$root/build/win/src/app/Vonta.exe"
 marker=$(basename "$folder")
-end_ours() {
-  local pid
-  for pid in $(pgrep -f "$marker" || true); do
-    grep -q "$marker" "/proc/$pid/cmdline" 2>/dev/null && kill -9 "$pid" 2>/dev/null || true
-  done
-  rm -rf "$folder"
-}
-wine reg add 'HKCU\Software\qelt2000\Vonta14' /ve /t REG_BINARY /f /d "$(python3 -c "
-import sys; sys.path.insert(0, '$root/bench/wine'); import startup
-print(startup.floating_record().hex())")" >/dev/null 2>&1
-cp "$root/build/win/src/app/Vonta.exe" "$folder/Vonta.exe"
 ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 # The list's rows above the find field's place.
 look() { import -window root -crop 255x100+220+242 rgb:- 2>/dev/null | md5sum; }

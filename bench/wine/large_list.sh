@@ -16,26 +16,14 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 entries=${1:-100000}
 shots=${2:-$root/build/bench-shots}
 mkdir -p "$shots"
-[ -n "${VONTA_EXE:-}" ] || VONTA_WINE_BENCH=1 "$root/scripts/build.sh" win >/dev/null
 source "$root/scripts/wine-env.sh"
-trap 'end_ours; wine_env_stop' EXIT
-wine_env_start "$root/build/wine-state-bench"
-
-folder=$(mktemp -d /tmp/vonta-large-XXXXXX)
-marker=$(basename "$folder")
-# Ends this run's Windows processes, found by their folder, by their ids.
-end_ours() {
-  local pid
-  for pid in $(pgrep -f "$marker" || true); do
-    grep -q "$marker" "/proc/$pid/cmdline" 2>/dev/null && kill -9 "$pid" 2>/dev/null || true
-  done
-  rm -rf "$folder"
-}
-
-wine reg add 'HKCU\Software\qelt2000\Vonta14' /ve /t REG_BINARY /f /d "$(python3 -c "
-import sys; sys.path.insert(0, '$root/bench/wine'); import startup
-print(startup.floating_record().hex())")" >/dev/null 2>&1
-cp "${VONTA_EXE:-$root/build/win/src/app/Vonta.exe}" "$folder/Vonta.exe"
+if [ -n "${VONTA_EXE:-}" ]; then
+  trap wine_env_stop EXIT
+  wine_env_start "$root/build/wine-state-bench"
+else
+  wine_bench_start "$root"
+fi
+wine_bench_vonta_folder "$root" large "${VONTA_EXE:-$root/build/win/src/app/Vonta.exe}"
 python3 -c "open('$folder/info.txt', 'wb').write(b''.join(
     b'entry %06d someone@example.com\r\n' % i for i in range($entries - 1)) + b'zulu, the last entry\r\n')"
 

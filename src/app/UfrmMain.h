@@ -5,8 +5,10 @@
 // First: the docking window's ports without the window system's renaming macros.
 #include "Win32Ports.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -219,6 +221,22 @@ private:
     // Before the load at start: info.txt back from a save cut short; the
     // notice that says so.
     std::optional<NoticeText> RecoverListAtStart(std::vector<StartError>& errors);
+    // The start's two waits for others run beside the making of the window
+    // (UfrmMainStart_win.cpp): info.txt is read on a thread of its own, and
+    // the shell adds the tray icon on another. Nothing of the window touches
+    // the list before the read is taken, nor the icon before it is added.
+    struct ListAtStart {
+        std::optional<NoticeText> recovered;
+        std::vector<StartError> errors; // of the recovery
+        std::exception_ptr failure;     // of the load
+    };
+    ListAtStart ReadListAtStart();
+    std::optional<NoticeText> TakeListAtStart(std::future<ListAtStart>& read,
+                                              std::vector<StartError>& errors);
+    void StartAddingTrayIcon();
+    bool TrayIconAdded();
+    // Shows the list a load left, whole or not, and passes the load's failure on.
+    void ShowLoadedList(std::exception_ptr failure);
     // Closing writes info.txt only when that would change its bytes.
     bool ListNeedsWriting() const;
     SaveOutcome SaveList(SaveMoment moment);
@@ -250,6 +268,9 @@ private:
 
     TAdverRotation FAdver;
     TrayIcon FTray;
+    // The shell's answer to the tray icon at start; waited for before FTray goes.
+    std::future<bool> FTrayAdding;
+    bool FTrayAddStarted = false;
     TrayReentrancyFlag FTrayBusy;
     SystemEntryCodePage FCodePage;
     // The open in-place edit; InfoList only shows it.

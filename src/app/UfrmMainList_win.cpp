@@ -55,15 +55,20 @@ void TfrmMain::PMInfo_LoadClick() {
     if (!SettleEditBefore(InfoMenuItem::Load))
         return;
     // Over unsaved changes too: the reload is a step that Ctrl+Z takes back.
+    std::exception_ptr failure;
     try {
         FDoc.Load();
     } catch (...) {
-        ClearSelection();
-        ListChanged(FInfo.Count());
-        throw;
+        failure = std::current_exception();
     }
+    ShowLoadedList(failure);
+}
+
+void TfrmMain::ShowLoadedList(std::exception_ptr failure) {
     ClearSelection();
     ListChanged(FInfo.Count());
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfrmMain::InfoListMouseDown(const MouseEvent& e) {

@@ -1,6 +1,8 @@
-// The main window's start: where its window is made, and what comes only
-// after its first paint.
+// The main window's start: where its window is made, what runs beside its
+// making, and what comes only after its first paint.
 #include "UfrmMain.h"
+
+#include <utility>
 
 #include "AppBarRecord.h"
 #include "AppSettings.h"
@@ -68,4 +70,51 @@ bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
         FHints.Release();
     }
     return true;
+}
+
+// On a thread of its own while the window is made: the list's file is all
+// this touches.
+TfrmMain::ListAtStart TfrmMain::ReadListAtStart() {
+    ListAtStart read;
+    read.recovered = RecoverListAtStart(read.errors);
+    try {
+        FDoc.Load();
+    } catch (...) {
+        read.failure = std::current_exception();
+    }
+    return read;
+}
+
+std::optional<NoticeText> TfrmMain::TakeListAtStart(std::future<ListAtStart>& read,
+                                                    std::vector<StartError>& errors) {
+    ListAtStart list = read.get();
+    errors.insert(errors.end(), list.errors.begin(), list.errors.end());
+    try {
+        ShowLoadedList(list.failure);
+    } catch (const std::exception& e) {
+        errors.push_back({e.what(), NoticeText::ListNotReadAtStart});
+    }
+    return list.recovered;
+}
+
+// The shell takes a while over a new icon: meanwhile the window makes its
+// controls and shows the list. Once only, as soon as the window exists.
+void TfrmMain::StartAddingTrayIcon() {
+    if (std::exchange(FTrayAddStarted, true))
+        return;
+    const HWND handle = form.Handle();
+    FTrayAdding = std::async(std::launch::async, [this, handle] {
+        return FTray.Add(handle, 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
+                         std::string(AppSettings::TrayTip));
+    });
+}
+
+bool TfrmMain::TrayIconAdded() {
+    if (!FTrayAdding.valid())
+        return FTray.Added();
+    try {
+        return FTrayAdding.get();
+    } catch (const std::exception&) {
+        return false;
+    }
 }

@@ -177,20 +177,17 @@ void TfrmMain::FormCreate() {
     // and place.
     std::vector<StartError> errors;
 
+    std::future<ListAtStart> listRead =
+        std::async(std::launch::async, [this] { return ReadListAtStart(); });
     MakeWindowAtStoredPlace();
-    // Obtaining the handle creates the window, which registers the bar.
-    if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
-                   std::string(AppSettings::TrayTip))) {
-        FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
-        FApp.Terminate();
-    }
+    // Creates the window, which registers the bar; its creation sets the
+    // tray icon's adding going.
     FApp.SetMainWindow(form.Handle());
     QueueFinishStart();
     RegisterGlobalHotKey();
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
-    const std::optional<NoticeText> recovered = RecoverListAtStart(errors);
-    RunStep(&TfrmMain::PMInfo_LoadClick, errors, NoticeText::ListNotReadAtStart);
+    const std::optional<NoticeText> recovered = TakeListAtStart(listRead, errors);
     StartWatchingInfoFile();
 
     // The window still has its designed size: fw and fh are the frame.
@@ -208,6 +205,12 @@ void TfrmMain::FormCreate() {
     SetFloatTop(form.Top());
     SetFloatRight(form.Left() + form.Width());
     SetFloatBottom(form.Top() + form.Height());
+
+    // Told before anything the settings may show (the first-run notice).
+    if (!TrayIconAdded()) {
+        FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
+        FApp.Terminate();
+    }
 
     // A stored value that cannot be read is reported here, once: the end of
     // the program writes a good record over it.
@@ -394,6 +397,11 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         }
         OpenMenu(&TfrmMain::popMenu, *at);
         return true;
+    }
+    case WM_CREATE: {
+        const bool handled = TAppBar::HandleMessage(m);
+        StartAddingTrayIcon();
+        return handled;
     }
     default:
         break;

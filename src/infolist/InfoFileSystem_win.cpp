@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,15 +317,18 @@ void SystemInfoFileSystem::Read(const std::filesystem::path& file, const Content
     if (!::GetFileSizeEx(in.Get(), &size)) {
         Fail(::GetLastError());
     }
-    // One piece-sized buffer, reused: a large file is never held whole.
-    std::vector<char> buffer(kReadChunkBytes);
+    // One piece-sized buffer, reused: a large file is never held whole. A
+    // small file gets no more than it needs (one byte over, so its end is
+    // seen at once), and nothing is cleared that the read overwrites.
+    const auto room = static_cast<DWORD>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart) + 1, kReadChunkBytes));
+    const auto buffer = std::make_unique_for_overwrite<char[]>(room);
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                        nullptr)) {
+        if (!::ReadFile(in.Get(), buffer.get(), room, &got, nullptr)) {
             Fail(::GetLastError());
         }
-        if (got == 0 || !sink({buffer.data(), got}, static_cast<std::uint64_t>(size.QuadPart))) {
+        if (got == 0 || !sink({buffer.get(), got}, static_cast<std::uint64_t>(size.QuadPart))) {
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "Text.h"
 #include "Tooltip.h"
@@ -20,9 +21,8 @@ Control::~Control() {
     if (tips_ && hwnd_)
         tips_->Remove(hwnd_);
     if (hwnd_) {
-        const HWND hwnd = hwnd_;
-        RemoveWindowSubclass(hwnd, &Control::SubclassProc, 0);
-        hwnd_ = nullptr;
+        // Without hwnd_ its last messages get only the class's handling.
+        const HWND hwnd = std::exchange(hwnd_, nullptr);
         DestroyWindow(hwnd);
     }
 }
@@ -41,25 +41,31 @@ void Control::CreateWindowIn(HWND parent) {
     if (!hwnd)
         throw std::runtime_error("Failed to create a control");
     hwnd_ = hwnd;
-    SetWindowSubclass(hwnd, &Control::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    classProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::WindowProc)));
     if (font_)
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     Created();
     ApplyHint();
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR refData) {
-    auto* self = reinterpret_cast<Control*>(refData);
+LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const WNDPROC classProc = self->classProc_;
     if (msg == WM_NCDESTROY) {
-        // Destroyed with its parent: what it was is what it is made again with.
-        self->bounds_ = self->BoundsRect();
-        self->style_ = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-        self->text_ = self->Text();
-        RemoveWindowSubclass(hwnd, &Control::SubclassProc, 0);
-        self->hwnd_ = nullptr;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        if (self->hwnd_) {
+            // Destroyed with its parent: what it was is what it is made again with.
+            self->bounds_ = self->BoundsRect();
+            self->style_ = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+            self->text_ = self->Text();
+            self->hwnd_ = nullptr;
+        }
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return CallWindowProcW(classProc, hwnd, msg, wParam, lParam);
     }
+    if (!self->hwnd_) // its object is going: nothing of it is called any more
+        return CallWindowProcW(classProc, hwnd, msg, wParam, lParam);
     WindowMessage m{msg, wParam, lParam, 0};
     try {
         if (msg == WM_SETCURSOR && self->cursor_ && reinterpret_cast<HWND>(wParam) == hwnd &&
@@ -69,7 +75,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
         }
         if (self->OnMessage(m))
             return m.result;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return CallWindowProcW(classProc, hwnd, msg, wParam, lParam);
     } catch (...) {
         ReportCurrentException(self->errors_);
         return m.result;
@@ -79,7 +85,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
 LRESULT Control::DefaultHandling(const WindowMessage& m) {
     if (!hwnd_)
         return 0;
-    return DefSubclassProc(hwnd_, m.msg, m.wParam, m.lParam);
+    return CallWindowProcW(classProc_, hwnd_, m.msg, m.wParam, m.lParam);
 }
 
 Rect Control::BoundsRect() const {

@@ -1,6 +1,9 @@
 #pragma once
 // A control on a form: a child window of a system class, subclassed so that
-// its own messages reach the control object first. Like a form, it keeps
+// its own messages reach the control object first. The subclass is the
+// window procedure itself, with the object in the window's user data: both
+// are read without asking the window server, which a subclass kept in a
+// window property would do for every message. Like a form, it keeps
 // what its setters stored until its window exists (made with its parent's).
 
 #include <windows.h>
@@ -69,8 +72,7 @@ private:
     void CreateWindowIn(HWND parent) override;
     void ParentGone() override { parent_ = nullptr; }
     void ApplyHint();
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR refData);
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     Form* parent_;
     IErrorReport& errors_;
@@ -78,6 +80,7 @@ private:
     DWORD style_;
     DWORD exStyle_;
     HWND hwnd_ = nullptr;
+    WNDPROC classProc_ = nullptr; // the system class's own handling
     Rect bounds_{0, 0, 100, 20};
     std::string text_;
     HFONT font_ = nullptr;

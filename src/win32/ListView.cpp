@@ -118,8 +118,12 @@ int ListView::ItemCount() const {
 void ListView::RefreshItems() {
     // A virtual list keeps no texts: the rows on view are all there is to
     // redraw. Asking for every row costs one invalidation per row (seconds
-    // with 100,000 entries under Wine).
-    if (const HWND hwnd = Handle())
+    // with 100,000 entries under Wine). A list not on view yet (the load at
+    // start) is drawn whole when it is shown.
+    const HWND hwnd = Handle();
+    if (hwnd && !IsWindowVisible(hwnd))
+        return;
+    if (hwnd)
         if (itemCount_ > 0) {
             const auto top = static_cast<int>(SendMessageW(hwnd, LVM_GETTOPINDEX, 0, 0));
             const auto perPage = static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0));

@@ -222,17 +222,18 @@ private:
     // notice that says so.
     std::optional<NoticeText> RecoverListAtStart(std::vector<StartError>& errors);
     // The start's two waits for others run beside the making of the window
-    // (UfrmMainStart_win.cpp): info.txt is read on a thread of its own, and
-    // the shell adds the tray icon on another. Nothing of the window touches
-    // the list before the read is taken, nor the icon before it is added.
+    // (UfrmMainStart_win.cpp): once the window exists, info.txt is read on a
+    // thread of its own, and the shell adds the tray icon on another. Nothing
+    // of the window touches the list before the read is taken, nor the icon
+    // before it is added.
     struct ListAtStart {
         std::optional<NoticeText> recovered;
         std::vector<StartError> errors; // of the recovery
         std::exception_ptr failure;     // of the load
     };
     ListAtStart ReadListAtStart();
-    std::optional<NoticeText> TakeListAtStart(std::future<ListAtStart>& read,
-                                              std::vector<StartError>& errors);
+    std::optional<NoticeText> TakeListAtStart(std::vector<StartError>& errors);
+    void StartReadingList();
     void StartAddingTrayIcon();
     bool TrayIconAdded();
     // Shows the list a load left, whole or not, and passes the load's failure on.
@@ -270,7 +271,6 @@ private:
     TrayIcon FTray;
     // The shell's answer to the tray icon at start; waited for before FTray goes.
     std::future<bool> FTrayAdding;
-    bool FTrayAddStarted = false;
     TrayReentrancyFlag FTrayBusy;
     SystemEntryCodePage FCodePage;
     // The open in-place edit; InfoList only shows it.
@@ -279,6 +279,9 @@ private:
     // The list, the file it comes from and its history; FInfo is its list.
     InfoDocument FDoc{FFiles, FExeFolder};
     const ::InfoList& FInfo{FDoc.List()};
+    // The read of info.txt at start; waited for before FDoc goes.
+    std::future<ListAtStart> FListReading;
+    bool FListTaken = false;
     FormClipboard FClipboard{form};
     SelectedEntrySource FDragSource{InfoList, FInfo};
     std::unique_ptr<InfoFileWatch> FInfoWatch;

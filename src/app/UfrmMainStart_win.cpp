@@ -72,8 +72,27 @@ bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     return true;
 }
 
-// On a thread of its own while the window is made: the list's file is all
-// this touches.
+// Both start once the window has been made and placed, so a start that
+// cannot make its windows has read and written nothing; once only. The
+// shell answers one program at a time and takes its time over a new icon:
+// asked once the bar's placement is through, it works while the window makes
+// its controls, as the list is read.
+void TfrmMain::StartReadingList() {
+    if (!FListReading.valid() && !FListTaken)
+        FListReading = std::async(std::launch::async, [this] { return ReadListAtStart(); });
+}
+
+void TfrmMain::StartAddingTrayIcon() {
+    if (FTrayAdding.valid() || FTray.Added())
+        return;
+    const HWND handle = form.Handle();
+    FTrayAdding = std::async(std::launch::async, [this, handle] {
+        return FTray.Add(handle, 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
+                         std::string(AppSettings::TrayTip));
+    });
+}
+
+// On a thread of its own: the list's file is all this touches.
 TfrmMain::ListAtStart TfrmMain::ReadListAtStart() {
     ListAtStart read;
     read.recovered = RecoverListAtStart(read.errors);
@@ -85,9 +104,9 @@ TfrmMain::ListAtStart TfrmMain::ReadListAtStart() {
     return read;
 }
 
-std::optional<NoticeText> TfrmMain::TakeListAtStart(std::future<ListAtStart>& read,
-                                                    std::vector<StartError>& errors) {
-    ListAtStart list = read.get();
+std::optional<NoticeText> TfrmMain::TakeListAtStart(std::vector<StartError>& errors) {
+    FListTaken = true;
+    ListAtStart list = FListReading.valid() ? FListReading.get() : ReadListAtStart();
     errors.insert(errors.end(), list.errors.begin(), list.errors.end());
     try {
         ShowLoadedList(list.failure);
@@ -97,19 +116,8 @@ std::optional<NoticeText> TfrmMain::TakeListAtStart(std::future<ListAtStart>& re
     return list.recovered;
 }
 
-// The shell takes a while over a new icon: meanwhile the window makes its
-// controls and shows the list. Once only, as soon as the window exists.
-void TfrmMain::StartAddingTrayIcon() {
-    if (std::exchange(FTrayAddStarted, true))
-        return;
-    const HWND handle = form.Handle();
-    FTrayAdding = std::async(std::launch::async, [this, handle] {
-        return FTray.Add(handle, 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
-                         std::string(AppSettings::TrayTip));
-    });
-}
-
 bool TfrmMain::TrayIconAdded() {
+    StartAddingTrayIcon(); // a window made before FormCreate had none asked for
     if (!FTrayAdding.valid())
         return FTray.Added();
     try {

@@ -177,17 +177,15 @@ void TfrmMain::FormCreate() {
     // and place.
     std::vector<StartError> errors;
 
-    std::future<ListAtStart> listRead =
-        std::async(std::launch::async, [this] { return ReadListAtStart(); });
     MakeWindowAtStoredPlace();
     // Creates the window, which registers the bar; its creation sets the
-    // tray icon's adding going.
+    // read of the list and the tray icon's adding going.
     FApp.SetMainWindow(form.Handle());
     QueueFinishStart();
     RegisterGlobalHotKey();
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
-    const std::optional<NoticeText> recovered = TakeListAtStart(listRead, errors);
+    const std::optional<NoticeText> recovered = TakeListAtStart(errors);
     StartWatchingInfoFile();
 
     // The window still has its designed size: fw and fh are the frame.
@@ -400,6 +398,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     }
     case WM_CREATE: {
         const bool handled = TAppBar::HandleMessage(m);
+        StartReadingList();
         StartAddingTrayIcon();
         return handled;
     }

@@ -98,8 +98,10 @@ Rect Control::BoundsRect() const {
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
-    bounds_ = {left, top, left + width, top + height};
-    if (hwnd_)
+    const Rect wanted{left, top, left + width, top + height};
+    bounds_ = wanted;
+    // A control already there is left alone: no move, and nothing redrawn.
+    if (hwnd_ && BoundsRect() != wanted)
         SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

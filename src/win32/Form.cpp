@@ -222,8 +222,10 @@ Rect Form::BoundsRect() const {
 }
 
 void Form::SetBounds(int left, int top, int width, int height) {
-    bounds_ = {left, top, left + width, top + height};
-    if (const HWND hwnd = window_.get())
+    const Rect wanted{left, top, left + width, top + height};
+    bounds_ = wanted;
+    // A window already there is left alone: no move, and no notice of one.
+    if (const HWND hwnd = window_.get(); hwnd && BoundsRect() != wanted)
         SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

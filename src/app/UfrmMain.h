@@ -222,10 +222,10 @@ private:
     // notice that says so.
     std::optional<NoticeText> RecoverListAtStart(std::vector<StartError>& errors);
     // The start's two waits for others run beside the making of the window
-    // (UfrmMainStart_win.cpp): once the window exists, info.txt is read on a
-    // thread of its own, and the shell adds the tray icon on another. Nothing
-    // of the window touches the list before the read is taken, nor the icon
-    // before it is added.
+    // (UfrmMainStart_win.cpp): once the window exists, a thread of their own
+    // reads info.txt and then has the shell add the tray icon. Nothing of the
+    // window touches the list before the read is taken, nor the icon before
+    // it is added.
     struct ListAtStart {
         std::optional<NoticeText> recovered;
         std::vector<StartError> errors; // of the recovery
@@ -233,8 +233,7 @@ private:
     };
     ListAtStart ReadListAtStart();
     std::optional<NoticeText> TakeListAtStart(std::vector<StartError>& errors);
-    void StartReadingList();
-    void StartAddingTrayIcon();
+    void StartWaitsForOthers();
     bool TrayIconAdded();
     // Shows the list a load left, whole or not, and passes the load's failure on.
     void ShowLoadedList(std::exception_ptr failure);
@@ -269,8 +268,6 @@ private:
 
     TAdverRotation FAdver;
     TrayIcon FTray;
-    // The shell's answer to the tray icon at start; waited for before FTray goes.
-    std::future<bool> FTrayAdding;
     TrayReentrancyFlag FTrayBusy;
     SystemEntryCodePage FCodePage;
     // The open in-place edit; InfoList only shows it.
@@ -279,9 +276,11 @@ private:
     // The list, the file it comes from and its history; FInfo is its list.
     InfoDocument FDoc{FFiles, FExeFolder};
     const ::InfoList& FInfo{FDoc.List()};
-    // The read of info.txt at start; waited for before FDoc goes.
+    // The read of info.txt at start, and the shell's answer to the tray icon;
+    // the thread is waited for before FDoc and FTray go.
     std::future<ListAtStart> FListReading;
-    bool FListTaken = false;
+    std::future<bool> FTrayAdding;
+    bool FWaitsStarted = false;
     FormClipboard FClipboard{form};
     SelectedEntrySource FDragSource{InfoList, FInfo};
     std::unique_ptr<InfoFileWatch> FInfoWatch;

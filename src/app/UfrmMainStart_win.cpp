@@ -72,27 +72,30 @@ bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     return true;
 }
 
-// Both start once the window has been made and placed, so a start that
-// cannot make its windows has read and written nothing; once only. The
-// shell answers one program at a time and takes its time over a new icon:
-// asked once the bar's placement is through, it works while the window makes
-// its controls, as the list is read.
-void TfrmMain::StartReadingList() {
-    if (!FListReading.valid() && !FListTaken)
-        FListReading = std::async(std::launch::async, [this] { return ReadListAtStart(); });
-}
-
-void TfrmMain::StartAddingTrayIcon() {
-    if (FTrayAdding.valid() || FTray.Added())
+// Once the window has been made and placed, so a start that cannot make its
+// windows has read and written nothing; once only. The shell answers one
+// program at a time and takes its time over a new icon: asked once the bar's
+// placement is through, it works while the window makes its controls. One
+// thread for both: each thread costs Wine memory.
+void TfrmMain::StartWaitsForOthers() {
+    if (std::exchange(FWaitsStarted, true))
         return;
+    std::promise<ListAtStart> listRead;
+    FListReading = listRead.get_future();
     const HWND handle = form.Handle();
-    FTrayAdding = std::async(std::launch::async, [this, handle] {
-        return FTray.Add(handle, 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
-                         std::string(AppSettings::TrayTip));
-    });
+    FTrayAdding =
+        std::async(std::launch::async, [this, handle, listRead = std::move(listRead)]() mutable {
+            try {
+                listRead.set_value(ReadListAtStart());
+            } catch (...) {
+                listRead.set_exception(std::current_exception());
+            }
+            return FTray.Add(handle, 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
+                             std::string(AppSettings::TrayTip));
+        });
 }
 
-// On a thread of its own: the list's file is all this touches.
+// On the start's own thread: the list's file is all this touches.
 TfrmMain::ListAtStart TfrmMain::ReadListAtStart() {
     ListAtStart read;
     read.recovered = RecoverListAtStart(read.errors);
@@ -105,8 +108,13 @@ TfrmMain::ListAtStart TfrmMain::ReadListAtStart() {
 }
 
 std::optional<NoticeText> TfrmMain::TakeListAtStart(std::vector<StartError>& errors) {
-    FListTaken = true;
-    ListAtStart list = FListReading.valid() ? FListReading.get() : ReadListAtStart();
+    StartWaitsForOthers(); // a window made before FormCreate had none started
+    ListAtStart list;
+    try {
+        list = FListReading.get();
+    } catch (...) {
+        list.failure = std::current_exception();
+    }
     errors.insert(errors.end(), list.errors.begin(), list.errors.end());
     try {
         ShowLoadedList(list.failure);
@@ -117,9 +125,6 @@ std::optional<NoticeText> TfrmMain::TakeListAtStart(std::vector<StartError>& err
 }
 
 bool TfrmMain::TrayIconAdded() {
-    StartAddingTrayIcon(); // a window made before FormCreate had none asked for
-    if (!FTrayAdding.valid())
-        return FTray.Added();
     try {
         return FTrayAdding.get();
     } catch (const std::exception&) {

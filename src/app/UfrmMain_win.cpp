@@ -398,8 +398,7 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
     }
     case WM_CREATE: {
         const bool handled = TAppBar::HandleMessage(m);
-        StartReadingList();
-        StartAddingTrayIcon();
+        StartWaitsForOthers();
         return handled;
     }
     default:

@@ -241,14 +241,26 @@ InfoPatch PatchBetween(const InfoList& a, const InfoList& b) {
 
 namespace {
 
-bool SameEntries(const InfoList& a, std::size_t aFirst, const InfoList& b, std::size_t bFirst,
-                 std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (a.Text(aFirst + i) != b.Text(bFirst + i)) {
-            return false;
-        }
+// How many entries from the start of a[aFirst, +aCount) and b[bFirst, +bCount)
+// are the same, and then how many from their ends, not overlapping those.
+struct CommonEnds {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+CommonEnds CommonEndsOf(const InfoList& a, std::size_t aFirst, std::size_t aCount,
+                        const InfoList& b, std::size_t bFirst, std::size_t bCount) {
+    const std::size_t shorter = std::min(aCount, bCount);
+    CommonEnds common;
+    while (common.start < shorter &&
+           a.Text(aFirst + common.start) == b.Text(bFirst + common.start)) {
+        ++common.start;
     }
-    return true;
+    while (common.start + common.end < shorter &&
+           a.Text(aFirst + aCount - 1 - common.end) == b.Text(bFirst + bCount - 1 - common.end)) {
+        ++common.end;
+    }
+    return common;
 }
 
 } // namespace
@@ -325,13 +337,21 @@ InfoMerge MergeInfoLists(const InfoList& base, const InfoList& ours, const InfoL
             merge.patch.Add(mineFirstAt, mineCount, theirs, otherFirstAt, otherCount);
             continue;
         }
-        if (mineCount == otherCount &&
-            SameEntries(ours, mineFirstAt, theirs, otherFirstAt, mineCount)) {
-            continue; // the same change on both sides, taken once
+        // What both versions have at their start and end is taken once; only
+        // the middles that differ are kept from both, theirs after ours.
+        const CommonEnds common =
+            CommonEndsOf(ours, mineFirstAt, mineCount, theirs, otherFirstAt, otherCount);
+        const std::size_t mineMiddle = mineCount - common.start - common.end;
+        const std::size_t otherMiddle = otherCount - common.start - common.end;
+        merge.patch.Add(mineFirstAt + mineCount - common.end, 0, theirs,
+                        otherFirstAt + common.start, otherMiddle);
+        // No middle left on either side: the same change, taken once; on one
+        // side only: the other version is it with entries added, no conflict.
+        // A delete on one side against a change on the other still is one.
+        const bool oneDeleted = (mineCount == 0) != (otherCount == 0);
+        if ((mineMiddle != 0 && otherMiddle != 0) || oneDeleted) {
+            merge.fromBoth += mineMiddle + otherMiddle;
         }
-        // Both changed it differently: theirs follows ours.
-        merge.patch.Add(mineFirstAt + mineCount, 0, theirs, otherFirstAt, otherCount);
-        merge.fromBoth += mineCount + otherCount;
     }
     return merge;
 }

@@ -179,6 +179,18 @@ TEST(InfoListMergeTable, TakesEachSidesChangeAndKeepsBothWhereTheyDiffer) {
         {"empty base", "", "X", "Y", "XY", 2},
         {"insert after the other's change", "abcd", "aXcd", "abYcd", "aXYcd", 0},
         {"theirs appended, ours edited", "abc", "Xbc", "abcZ", "XbcZ", 0},
+        // Versions that differ in part: what they share at their start and
+        // end is taken once, and only the middles are kept from both.
+        {"inserts with the same end", "xy", "xacy", "xbcy", "xabcy", 2},
+        {"inserts with the same start", "xy", "xcay", "xcby", "xcaby", 2},
+        {"inserts with the same start and end", "xy", "xpqry", "xpzry", "xpqzry", 2},
+        {"edits with the same ends", "abcde", "aBCDe", "aBXDe", "aBCXDe", 2},
+        {"theirs is ours and more", "xy", "xpy", "xpqy", "xpqy", 0},
+        {"ours is theirs and more", "xy", "xpqy", "xpy", "xpqy", 0},
+        {"the same edit, theirs inserts too", "abc", "aXc", "aXYc", "aXYc", 0},
+        {"a repeated entry counted once", "xy", "xaay", "xaaay", "xaaay", 0},
+        {"one shared entry between middles", "xy", "xaPby", "xcPdy", "xaPbcPdy", 6},
+        {"several groups, each trimmed", "abcdefg", "aXYcdePQg", "aZYcdeRQg", "aXZYcdePRQg", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

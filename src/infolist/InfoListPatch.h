@@ -40,6 +40,10 @@ struct InfoChange {
     std::size_t InsertedCount() const noexcept;
 };
 
+// What `first` and then `then` (on the positions after `first`) did, as one
+// change from the positions before `first`.
+InfoChange ChainedChanges(const InfoChange& first, const InfoChange& then);
+
 // A change with the entries it inserts, one after another in splice order.
 struct InfoPatch {
     std::vector<InfoSplice> splices;

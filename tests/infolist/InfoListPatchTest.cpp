@@ -154,6 +154,43 @@ TEST(InfoChangeMap, FollowsEntriesThroughTheSplices) {
     }
 }
 
+TEST(InfoChangeChain, TwoChangesAsOne) {
+    using Splices = std::vector<InfoSplice>;
+    struct Case {
+        const char* what;
+        Splices first, then, chained;
+    };
+    const Case cases[] = {
+        {"neither", {}, {}, {}},
+        {"only the first", {{1, 1, 2}}, {}, {{1, 1, 2}}},
+        {"only the second", {}, {{0, 0, 1}}, {{0, 0, 1}}},
+        {"inserts one after the other", {{2, 0, 2}}, {{4, 0, 1}}, {{2, 0, 3}}},
+        {"one of the inserted removed again", {{1, 0, 2}}, {{1, 1, 0}}, {{1, 0, 1}}},
+        {"the insert removed again", {{1, 0, 1}}, {{1, 1, 0}}, {}},
+        {"removes side by side", {{1, 1, 0}}, {{1, 1, 0}}, {{1, 2, 0}}},
+        {"apart", {{1, 1, 0}}, {{3, 0, 1}}, {{1, 1, 0}, {4, 0, 1}}},
+        {"the second before the first", {{5, 0, 1}}, {{0, 1, 0}}, {{0, 1, 0}, {5, 0, 1}}},
+        {"over an insert and a kept entry", {{1, 0, 1}}, {{1, 2, 1}}, {{1, 1, 1}}},
+        {"several each",
+         {{1, 1, 1}, {4, 0, 2}},
+         {{0, 1, 0}, {5, 1, 0}, {7, 0, 1}},
+         {{0, 2, 1}, {4, 0, 1}, {5, 0, 1}}},
+    };
+    constexpr std::size_t kEntries = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const InfoChange first{c.first};
+        const InfoChange then{c.then};
+        const InfoChange chained = ChainedChanges(first, then);
+        EXPECT_EQ(chained.splices, c.chained);
+        // Every entry ends where the two changes one after the other take it.
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            const auto between = first.Map(i);
+            EXPECT_EQ(chained.Map(i), between ? then.Map(*between) : std::nullopt) << i;
+        }
+    }
+}
+
 TEST(InfoListMergeTable, TakesEachSidesChangeAndKeepsBothWhereTheyDiffer) {
     struct Case {
         const char* what;

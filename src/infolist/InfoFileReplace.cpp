@@ -192,6 +192,8 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
     undo.output->Close();
     undo.output.reset();
 
+    std::filesystem::path backup = target;
+    backup.replace_filename(TemporaryFileName(name, files.ProcessId(), PairedAttempt(attempt)));
     stillAsSeen();
     if (!existed) {
         if (const int error = files.Move(undo.temporary, target, true); error != 0) {
@@ -200,8 +202,6 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
         undo.done = true;
         return;
     }
-    std::filesystem::path backup = target;
-    backup.replace_filename(TemporaryFileName(name, files.ProcessId(), PairedAttempt(attempt)));
     const IFilePrimitives::Replacement replaced = files.Replace(target, undo.temporary, backup);
     if (replaced.error == 0) {
         undo.done = true;

@@ -79,12 +79,6 @@ class ListCase(VontaCase):
         except AssertionError:
             self.assertEqual(self.file_or_none(prog), data, what)
 
-    def file_or_none(self, prog=None):
-        try:
-            return self.info_bytes(prog)
-        except FileNotFoundError:
-            return None
-
     def save(self, *entries):
         self.main.key("ctrl+s")
         self.wait_file(file_of(*entries), "info.txt after Ctrl+S")

@@ -5,6 +5,31 @@
 
 #include "InfoFileFormat.h"
 
+namespace {
+
+// The looks of one save as one result: the changes one after the other, the
+// notice's count of both; else the latest look that found anything.
+OutsideResult JoinedResults(OutsideResult first, OutsideResult then) {
+    const auto changed = [](const OutsideResult& r) {
+        return r.kind == OutsideChange::Reloaded || r.kind == OutsideChange::Merged;
+    };
+    if (!changed(first)) {
+        return then.kind == OutsideChange::None ? first : then;
+    }
+    if (!changed(then)) {
+        return first;
+    }
+    OutsideResult joined;
+    joined.kind = first.kind == OutsideChange::Merged || then.kind == OutsideChange::Merged
+                      ? OutsideChange::Merged
+                      : OutsideChange::Reloaded;
+    joined.change = ChainedChanges(first.change, then.change);
+    joined.fromBoth = first.fromBoth + then.fromBoth;
+    return joined;
+}
+
+} // namespace
+
 InfoDocument::InfoDocument(IInfoFileSystem& files, std::filesystem::path exeFolder,
                            std::size_t historyBytes)
     : files_(files), exeFolder_(std::move(exeFolder)), path_(InfoFilePath(exeFolder_)),
@@ -220,24 +245,40 @@ InfoChange InfoDocument::Load() {
 }
 
 SaveOutcome InfoDocument::Save(SaveMoment moment, const AskReplace& ask, OutsideResult* outside) {
-    // What changed outside is taken in first, so no save writes over it. A
-    // file that changed but cannot be read now is not written over either.
-    OutsideResult before = CheckFile();
-    const OutsideChange kind = before.kind;
-    const int errorCode = before.errorCode;
-    if (outside) {
-        *outside = std::move(before);
-    }
-    if (kind == OutsideChange::Unreadable) {
-        throw EInOutError(errorCode);
-    }
+    OutsideResult unused;
+    OutsideResult& found = outside ? *outside : unused;
+    found = {};
     SaveOutcome outcome;
-    try {
-        outcome = guard_.Save(list_, files_, exeFolder_, moment, ask);
-    } catch (...) {
-        // A failed save may have written part of an in-place file.
-        saved_.reset();
-        throw;
+    for (int look = 1;; ++look) {
+        // What changed outside is taken in first, so no save writes over it. A
+        // file that changed but cannot be read now is not written over either.
+        OutsideResult now = CheckFile();
+        const OutsideChange kind = now.kind;
+        const int errorCode = now.errorCode;
+        found = JoinedResults(std::move(found), std::move(now));
+        if (kind == OutsideChange::Unreadable) {
+            throw EInOutError(errorCode);
+        }
+        // The replace looks once more just before its rename: a write that
+        // came while the list was being written is taken in the same way,
+        // and the list saved again.
+        std::optional<SeenFile> seen;
+        if (LooksAtFile()) {
+            seen = SeenFile{identity_};
+        }
+        try {
+            outcome = guard_.Save(list_, files_, exeFolder_, moment, ask, seen);
+            break;
+        } catch (const EFileChanged&) {
+            if (look == kSaveLooks) {
+                saved_.reset();
+                throw;
+            }
+        } catch (...) {
+            // A failed save may have written part of an in-place file.
+            saved_.reset();
+            throw;
+        }
     }
     if (outcome == SaveOutcome::Saved) {
         if (base_) {
@@ -257,9 +298,7 @@ SaveOutcome InfoDocument::Save(SaveMoment moment, const AskReplace& ask, Outside
 
 OutsideResult InfoDocument::CheckFile() {
     OutsideResult result;
-    // A list that never read the file takes nothing from it on its own: a
-    // save asks first, Ctrl+L reads it (InfoFileGuard).
-    if (!loaded_ || guard_.Reason() == ReplaceQuestion::Reason::LoadFailed) {
+    if (!LooksAtFile()) {
         return result;
     }
     std::optional<FileIdentity> now;

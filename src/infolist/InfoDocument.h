@@ -26,6 +26,9 @@
 
 inline constexpr std::size_t kHistoryBytes = std::size_t{128} << 20;
 inline constexpr std::size_t kHistorySteps = 10000;
+// How often one save takes in a file written again while it wrote its own,
+// before it gives up (nothing lost: the list stays unsaved).
+inline constexpr int kSaveLooks = 3;
 
 // What a look at info.txt found.
 enum class OutsideChange {
@@ -81,8 +84,10 @@ public:
     InfoChange Load();
     // Merges what changed outside first, then saves as InfoFileGuard does;
     // at the session's end over cut lines, the replaced file is kept under
-    // kSessionEndBackupName.
-    // What the look at the file before it found goes into `outside`.
+    // kSessionEndBackupName. A file written outside while the save wrote is
+    // not written over: it is merged in the same way and the save begins
+    // again, up to kSaveLooks times (then EFileChanged).
+    // What the looks at the file found, as one, goes into `outside`.
     SaveOutcome Save(SaveMoment moment, const AskReplace& ask, OutsideResult* outside = nullptr);
     // Whether closing must write: the list is not what the file holds.
     bool NeedsWriting() const noexcept { return !saved_ || *saved_ != State(); }
@@ -120,6 +125,11 @@ private:
     InfoList TakeSpare() noexcept;
     void KeepSpare(InfoList& list) noexcept;
     void FileMatchesList(const InfoFileLoad& load);
+    // A list that never read the file takes nothing from it on its own: a
+    // save asks first, Ctrl+L reads it (InfoFileGuard).
+    bool LooksAtFile() const noexcept {
+        return loaded_ && guard_.Reason() != ReplaceQuestion::Reason::LoadFailed;
+    }
 
     IInfoFileSystem& files_;
     std::filesystem::path exeFolder_;

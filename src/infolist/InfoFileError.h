@@ -31,3 +31,14 @@ public:
 private:
     int errorCode_;
 };
+
+// A save found that info.txt had changed since it was looked at, and wrote
+// nothing over it. Reported, when nothing takes it in, as the sharing
+// violation it resembles.
+class EFileChanged : public EInOutError {
+public:
+    EFileChanged() : EInOutError(kSharingViolation) {}
+
+private:
+    static constexpr int kSharingViolation = 32;
+};

@@ -16,12 +16,15 @@ void KeepCopy(IInfoFileSystem& files, const std::filesystem::path& file,
         return true;
     });
     bool handedOut = false;
-    files.ReplaceContent(copy, bytes.size(), [&]() -> std::string_view {
-        if (std::exchange(handedOut, true)) {
-            return {};
-        }
-        return bytes;
-    });
+    files.ReplaceContent(
+        copy, bytes.size(),
+        [&]() -> std::string_view {
+            if (std::exchange(handedOut, true)) {
+                return {};
+            }
+            return bytes;
+        },
+        std::nullopt);
 }
 
 } // namespace
@@ -41,7 +44,7 @@ void InfoFileGuard::LoadFailed() {
 
 SaveOutcome InfoFileGuard::Save(const InfoList& list, IInfoFileSystem& files,
                                 const std::filesystem::path& exeFolder, SaveMoment moment,
-                                const AskReplace& ask) {
+                                const AskReplace& ask, const std::optional<SeenFile>& seen) {
     const std::filesystem::path path = InfoFilePath(exeFolder);
     if (reason_) {
         const bool fileThere = files.IsFile(path);
@@ -53,7 +56,7 @@ SaveOutcome InfoFileGuard::Save(const InfoList& list, IInfoFileSystem& files,
         if (moment == SaveMoment::SessionEnd && fileThere &&
             *reason_ != ReplaceQuestion::Reason::LoadFailed) {
             KeepCopy(files, path, exeFolder / kSessionEndBackupName);
-            SaveInfoFile(list, files, exeFolder);
+            SaveInfoFile(list, files, exeFolder, seen);
             reason_.reset();
             return SaveOutcome::Saved;
         }
@@ -78,7 +81,7 @@ SaveOutcome InfoFileGuard::Save(const InfoList& list, IInfoFileSystem& files,
             }
         }
     }
-    SaveInfoFile(list, files, exeFolder);
+    SaveInfoFile(list, files, exeFolder, seen);
     reason_.reset();
     return SaveOutcome::Saved;
 }

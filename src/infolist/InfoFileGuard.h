@@ -52,10 +52,11 @@ public:
 
     // Saves the list into info.txt, asking `ask` first where the file holds
     // what the list lacks. Kept: nothing was written. A failing save raises
-    // EInOutError and leaves the state as it was.
+    // EInOutError and leaves the state as it was. Given `seen`, info.txt is
+    // replaced only while it is still as seen (else EFileChanged).
     SaveOutcome Save(const InfoList& list, IInfoFileSystem& files,
                      const std::filesystem::path& exeFolder, SaveMoment moment,
-                     const AskReplace& ask);
+                     const AskReplace& ask, const std::optional<SeenFile>& seen = std::nullopt);
 
 private:
     // Until the first load the program has not seen the file.

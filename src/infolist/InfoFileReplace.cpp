@@ -73,7 +73,7 @@ void RemoveLeftOvers(IFilePrimitives& files, const std::filesystem::path& file) 
 class Undo {
 public:
     Undo(IFilePrimitives& files, const std::filesystem::path& target, bool targetIsNew)
-        : files_(files), target_(target), targetIsNew_(targetIsNew) {}
+        : removeTarget(targetIsNew), files_(files), target_(target) {}
     Undo(const Undo&) = delete;
     Undo& operator=(const Undo&) = delete;
     ~Undo() {
@@ -84,7 +84,7 @@ public:
         if (!temporary.empty()) {
             files_.Remove(temporary);
         }
-        if (targetIsNew_) {
+        if (removeTarget) {
             files_.Remove(target_);
         }
     }
@@ -92,11 +92,12 @@ public:
     std::unique_ptr<IFilePrimitives::IOutput> output;
     std::filesystem::path temporary;
     bool done = false;
+    // The file is one this save made itself.
+    bool removeTarget;
 
 private:
     IFilePrimitives& files_;
     const std::filesystem::path& target_;
-    bool targetIsNew_;
 };
 
 void WriteChunks(IFilePrimitives::IOutput& output, const ContentChunks& nextChunk,
@@ -128,7 +129,8 @@ void WriteInPlace(IFilePrimitives& files, const std::filesystem::path& file, std
 } // namespace
 
 void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& file,
-                        std::uint64_t size, const ContentChunks& nextChunk) {
+                        std::uint64_t size, const ContentChunks& nextChunk,
+                        const std::optional<SeenFile>& seen) {
     // A link stays a link: the content goes to the file it leads to.
     const std::filesystem::path target = files.ThroughLinks(file);
     // A read-only file is refused as Windows refuses to write it; the check is
@@ -144,6 +146,23 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
     RemoveLeftOvers(files, target);
 
     Undo undo(files, target, !existed);
+    // What the file must still be when the new content goes in: as the
+    // caller saw it, or where it was missing, as the probe made it.
+    std::optional<FileIdentity> expected;
+    if (seen) {
+        if (existed != seen->identity.has_value()) {
+            throw EFileChanged(); // it appeared or went since the caller looked
+        }
+        expected = existed ? seen->identity : files.Identity(target);
+    }
+    // Just before the rename: from then on only the rename itself can come
+    // after another program's write.
+    const auto stillAsSeen = [&] {
+        if (seen && files.Identity(target) != expected) {
+            undo.removeTarget = false; // the other program's file now
+            throw EFileChanged();
+        }
+    };
     const std::string name = target.filename().string();
     int attempt = 0;
     for (;; ++attempt) {
@@ -155,6 +174,7 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
             break;
         }
         if (created == IFilePrimitives::Creation::FolderClosed) {
+            stillAsSeen();
             WriteInPlace(files, target, size, nextChunk);
             undo.done = true;
             return;
@@ -172,6 +192,9 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
     undo.output->Close();
     undo.output.reset();
 
+    std::filesystem::path backup = target;
+    backup.replace_filename(TemporaryFileName(name, files.ProcessId(), PairedAttempt(attempt)));
+    stillAsSeen();
     if (!existed) {
         if (const int error = files.Move(undo.temporary, target, true); error != 0) {
             throw EInOutError(error);
@@ -179,8 +202,6 @@ void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& fil
         undo.done = true;
         return;
     }
-    std::filesystem::path backup = target;
-    backup.replace_filename(TemporaryFileName(name, files.ProcessId(), PairedAttempt(attempt)));
     const IFilePrimitives::Replacement replaced = files.Replace(target, undo.temporary, backup);
     if (replaced.error == 0) {
         undo.done = true;

@@ -9,7 +9,11 @@
 // is flushed to the disk and then takes the file's place, keeping its
 // attributes. A read-only file and one that another program writes are
 // refused before anything is written. Where the folder takes no new file,
-// the file is written in place. Files that killed runs left behind are
+// the file is written in place. A save told what the file was when the
+// caller looked at it looks at it once more right before the rename (or the
+// write in place): another program's write in the meantime is then left in
+// place and only the rename itself remains a moment in which it would be
+// lost. Files that killed runs left behind are
 // removed, except a pair of a backup and a new file from one replace: with
 // the file gone, that pair may hold the only copy of the list.
 
@@ -56,6 +60,8 @@ public:
     // when it is no link or leads nowhere.
     virtual std::filesystem::path ThroughLinks(const std::filesystem::path& file) = 0;
     virtual Facts Inspect(const std::filesystem::path& file) = 0;
+    // As IInfoFileSystem::Identity.
+    virtual std::optional<FileIdentity> Identity(const std::filesystem::path& file) = 0;
     // Opens the file for writing as a save writes it, without changing its
     // content, creating it empty if missing, and closes it again. True when
     // it existed. Raises what writing it would (held open, a folder, no
@@ -96,8 +102,10 @@ public:
     virtual bool ProcessRuns(std::uint32_t processId) = 0;
 };
 
+// As IInfoFileSystem::ReplaceContent.
 void ReplaceFileContent(IFilePrimitives& files, const std::filesystem::path& file,
-                        std::uint64_t size, const ContentChunks& nextChunk);
+                        std::uint64_t size, const ContentChunks& nextChunk,
+                        const std::optional<SeenFile>& seen = std::nullopt);
 
 // When `file` is missing, or empty beside what a replace left of it, and a
 // run killed while replacing it left a whole copy: that copy takes its place.

@@ -39,6 +39,12 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// The file as a save looked at it before it began: its identity, or nothing
+// when there was no file. A save given it writes over nothing else.
+struct SeenFile {
+    std::optional<FileIdentity> identity;
+};
+
 class IInfoFileSystem {
 public:
     virtual ~IInfoFileSystem() = default;
@@ -66,9 +72,13 @@ public:
     // another program holds open for writing, are refused before anything is
     // written. Where the folder takes no new file but the file itself may be
     // written, it is written in place, grown to its new size first. Temporary
-    // files that earlier saves left behind are removed.
+    // files that earlier saves left behind are removed. Given `seen`, the
+    // file's identity is compared once more just before the new content
+    // takes its place: a file that is no longer as seen is left as it is,
+    // the temporary file goes, and EFileChanged is raised.
     virtual void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
-                                const ContentChunks& nextChunk) = 0;
+                                const ContentChunks& nextChunk,
+                                const std::optional<SeenFile>& seen) = 0;
     // The file's identity now (through a link, its target's); nothing when
     // there is no such file. Opens nothing for reading and blocks no one.
     virtual std::optional<FileIdentity> Identity(const std::filesystem::path& file) = 0;
@@ -83,7 +93,8 @@ public:
     void CreateEmpty(const std::filesystem::path& file) override;
     std::optional<InfoFileRecovery> Recover(const std::filesystem::path& file) override;
     void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
-                        const ContentChunks& nextChunk) override;
+                        const ContentChunks& nextChunk,
+                        const std::optional<SeenFile>& seen) override;
     std::optional<FileIdentity> Identity(const std::filesystem::path& file) override;
 };
 

@@ -204,6 +204,26 @@ public:
         return facts;
     }
 
+    std::optional<FileIdentity> Identity(const std::filesystem::path& file) override {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) {
+                return std::nullopt;
+            }
+            throw EInOutError(WindowsCode(errno, Step::Open));
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return std::nullopt;
+        }
+        FileIdentity identity;
+        identity.size = static_cast<std::uint64_t>(st.st_size);
+        identity.lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                             static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+        identity.fileId = static_cast<std::uint64_t>(st.st_ino);
+        identity.volume = static_cast<std::uint64_t>(st.st_dev);
+        return identity;
+    }
+
     bool Probe(const std::filesystem::path& file) override {
         int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
         bool existed = fd >= 0;
@@ -350,27 +370,13 @@ std::optional<InfoFileRecovery> SystemInfoFileSystem::Recover(const std::filesys
 }
 
 void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
-                                          const ContentChunks& nextChunk) {
+                                          const ContentChunks& nextChunk,
+                                          const std::optional<SeenFile>& seen) {
     PosixFilePrimitives primitives;
-    ReplaceFileContent(primitives, file, size, nextChunk);
+    ReplaceFileContent(primitives, file, size, nextChunk, seen);
 }
 
 std::optional<FileIdentity> SystemInfoFileSystem::Identity(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return std::nullopt;
-        }
-        throw EInOutError(WindowsCode(errno, Step::Open));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
-    FileIdentity identity;
-    identity.size = static_cast<std::uint64_t>(st.st_size);
-    identity.lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                         static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    identity.fileId = static_cast<std::uint64_t>(st.st_ino);
-    identity.volume = static_cast<std::uint64_t>(st.st_dev);
-    return identity;
+    PosixFilePrimitives primitives;
+    return primitives.Identity(file);
 }

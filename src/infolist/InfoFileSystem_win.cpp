@@ -198,6 +198,37 @@ public:
         return facts;
     }
 
+    std::optional<FileIdentity> Identity(const std::filesystem::path& file) override {
+        // No access to the content: sharing modes of other programs do not apply.
+        // A folder opens too (and is then no file) instead of failing.
+        FileHandle handle(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+        if (!handle) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+                return std::nullopt;
+            }
+            Fail(code);
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(handle.Get(), &info)) {
+            Fail(::GetLastError());
+        }
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            return std::nullopt;
+        }
+        FileIdentity identity;
+        identity.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+        identity.lastWrite =
+            static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                      info.ftLastWriteTime.dwLowDateTime);
+        identity.fileId = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+        identity.volume = info.dwVolumeSerialNumber;
+        return identity;
+    }
+
     bool Probe(const std::filesystem::path& file) override {
         FileHandle target(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -349,9 +380,10 @@ void SystemInfoFileSystem::CreateEmpty(const std::filesystem::path& file) {
 }
 
 void SystemInfoFileSystem::ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
-                                          const ContentChunks& nextChunk) {
+                                          const ContentChunks& nextChunk,
+                                          const std::optional<SeenFile>& seen) {
     WinFilePrimitives primitives;
-    ReplaceFileContent(primitives, file, size, nextChunk);
+    ReplaceFileContent(primitives, file, size, nextChunk, seen);
 }
 
 std::optional<InfoFileRecovery> SystemInfoFileSystem::Recover(const std::filesystem::path& file) {
@@ -376,31 +408,6 @@ std::filesystem::path ExecutableFolder() {
 }
 
 std::optional<FileIdentity> SystemInfoFileSystem::Identity(const std::filesystem::path& file) {
-    // No access to the content: sharing modes of other programs do not apply.
-    // A folder opens too (and is then no file) instead of failing.
-    FileHandle handle(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle) {
-        const DWORD code = ::GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
-            return std::nullopt;
-        }
-        Fail(code);
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle.Get(), &info)) {
-        Fail(::GetLastError());
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return std::nullopt;
-    }
-    FileIdentity identity;
-    identity.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    identity.lastWrite =
-        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-                                  info.ftLastWriteTime.dwLowDateTime);
-    identity.fileId = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-    identity.volume = info.dwVolumeSerialNumber;
-    return identity;
+    WinFilePrimitives primitives;
+    return primitives.Identity(file);
 }

@@ -56,6 +56,94 @@ std::size_t InfoChange::InsertedCount() const noexcept {
     return count;
 }
 
+namespace {
+
+// A change as a run of steps over the entries in order: keep, remove, insert.
+struct ChangeStep {
+    enum Kind { Keep, Remove, Insert } kind;
+    std::size_t count;
+};
+
+std::vector<ChangeStep> StepsOf(const InfoChange& change) {
+    std::vector<ChangeStep> steps;
+    std::size_t read = 0;
+    for (const InfoSplice& s : change.splices) {
+        steps.push_back({ChangeStep::Keep, s.at - read});
+        steps.push_back({ChangeStep::Remove, s.removed});
+        steps.push_back({ChangeStep::Insert, s.inserted});
+        read = s.at + s.removed;
+    }
+    // Whatever follows is kept.
+    steps.push_back({ChangeStep::Keep, SIZE_MAX});
+    return steps;
+}
+
+} // namespace
+
+InfoChange ChainedChanges(const InfoChange& first, const InfoChange& then) {
+    const std::vector<ChangeStep> a = StepsOf(first);
+    const std::vector<ChangeStep> b = StepsOf(then);
+    InfoChange chained;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::size_t aLeft = a[0].count;
+    std::size_t bLeft = b[0].count;
+    std::size_t at = 0; // the position before both
+    InfoSplice open{};
+    const auto add = [&](ChangeStep::Kind kind, std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        if (kind == ChangeStep::Keep) {
+            if (open.removed != 0 || open.inserted != 0) {
+                chained.splices.push_back(open);
+            }
+            at += count;
+            open = {at, 0, 0};
+            return;
+        }
+        (kind == ChangeStep::Remove ? open.removed : open.inserted) += count;
+        if (kind == ChangeStep::Remove) {
+            at += count;
+        }
+    };
+    // Each entry `first` left is what `then` keeps or removes; `first`'s
+    // removals and `then`'s inserts pass through.
+    while (i + 1 < a.size() || j + 1 < b.size()) {
+        if (aLeft == 0) {
+            aLeft = a[++i].count;
+            continue;
+        }
+        if (bLeft == 0) {
+            bLeft = b[++j].count;
+            continue;
+        }
+        if (a[i].kind == ChangeStep::Remove) {
+            add(ChangeStep::Remove, aLeft);
+            aLeft = 0;
+            continue;
+        }
+        if (b[j].kind == ChangeStep::Insert) {
+            add(ChangeStep::Insert, bLeft);
+            bLeft = 0;
+            continue;
+        }
+        const std::size_t n = std::min(aLeft, bLeft);
+        const bool kept = a[i].kind == ChangeStep::Keep;
+        if (b[j].kind == ChangeStep::Keep) {
+            add(kept ? ChangeStep::Keep : ChangeStep::Insert, n);
+        } else if (kept) {
+            add(ChangeStep::Remove, n);
+        } // an entry `first` inserted and `then` removed leaves nothing
+        aLeft -= n;
+        bLeft -= n;
+    }
+    if (open.removed != 0 || open.inserted != 0) {
+        chained.splices.push_back(open);
+    }
+    return chained;
+}
+
 void InfoPatch::Add(std::size_t at, std::size_t removed, const InfoList& from, std::size_t first,
                     std::size_t count) {
     if (removed == 0 && count == 0) {
@@ -241,14 +329,26 @@ InfoPatch PatchBetween(const InfoList& a, const InfoList& b) {
 
 namespace {
 
-bool SameEntries(const InfoList& a, std::size_t aFirst, const InfoList& b, std::size_t bFirst,
-                 std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (a.Text(aFirst + i) != b.Text(bFirst + i)) {
-            return false;
-        }
+// How many entries from the start of a[aFirst, +aCount) and b[bFirst, +bCount)
+// are the same, and then how many from their ends, not overlapping those.
+struct CommonEnds {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+CommonEnds CommonEndsOf(const InfoList& a, std::size_t aFirst, std::size_t aCount,
+                        const InfoList& b, std::size_t bFirst, std::size_t bCount) {
+    const std::size_t shorter = std::min(aCount, bCount);
+    CommonEnds common;
+    while (common.start < shorter &&
+           a.Text(aFirst + common.start) == b.Text(bFirst + common.start)) {
+        ++common.start;
     }
-    return true;
+    while (common.start + common.end < shorter &&
+           a.Text(aFirst + aCount - 1 - common.end) == b.Text(bFirst + bCount - 1 - common.end)) {
+        ++common.end;
+    }
+    return common;
 }
 
 } // namespace
@@ -325,13 +425,21 @@ InfoMerge MergeInfoLists(const InfoList& base, const InfoList& ours, const InfoL
             merge.patch.Add(mineFirstAt, mineCount, theirs, otherFirstAt, otherCount);
             continue;
         }
-        if (mineCount == otherCount &&
-            SameEntries(ours, mineFirstAt, theirs, otherFirstAt, mineCount)) {
-            continue; // the same change on both sides, taken once
+        // What both versions have at their start and end is taken once; only
+        // the middles that differ are kept from both, theirs after ours.
+        const CommonEnds common =
+            CommonEndsOf(ours, mineFirstAt, mineCount, theirs, otherFirstAt, otherCount);
+        const std::size_t mineMiddle = mineCount - common.start - common.end;
+        const std::size_t otherMiddle = otherCount - common.start - common.end;
+        merge.patch.Add(mineFirstAt + mineCount - common.end, 0, theirs,
+                        otherFirstAt + common.start, otherMiddle);
+        // No middle left on either side: the same change, taken once; on one
+        // side only: the other version is it with entries added, no conflict.
+        // A delete on one side against a change on the other still is one.
+        const bool oneDeleted = (mineCount == 0) != (otherCount == 0);
+        if ((mineMiddle != 0 && otherMiddle != 0) || oneDeleted) {
+            merge.fromBoth += mineMiddle + otherMiddle;
         }
-        // Both changed it differently: theirs follows ours.
-        merge.patch.Add(mineFirstAt + mineCount, 0, theirs, otherFirstAt, otherCount);
-        merge.fromBoth += mineCount + otherCount;
     }
     return merge;
 }

@@ -40,6 +40,10 @@ struct InfoChange {
     std::size_t InsertedCount() const noexcept;
 };
 
+// What `first` and then `then` (on the positions after `first`) did, as one
+// change from the positions before `first`.
+InfoChange ChainedChanges(const InfoChange& first, const InfoChange& then);
+
 // A change with the entries it inserts, one after another in splice order.
 struct InfoPatch {
     std::vector<InfoSplice> splices;
@@ -79,12 +83,16 @@ InfoPatch PatchBetween(const InfoList& a, const InfoList& b);
 struct InfoMerge {
     // The patch that makes `ours` into the merged list.
     InfoPatch patch;
-    // Entries kept from both sides where both changed the same entries differently.
+    // Entries kept from both sides where both changed the same entries
+    // differently: the middles of both versions that differ.
     std::size_t fromBoth = 0;
 };
 
 // Three-way merge by entries of two lists changed from one `base`: a change
 // made on one side is taken; the same change on both sides is taken once;
 // where both changed the same entries differently (also inserts at the same
-// place), both versions are kept, ours first.
+// place), the entries both versions begin and end with are taken once and
+// both differing middles are kept, ours first. Where one version is the
+// other with entries added, it is taken alone; a delete against a change
+// keeps the change, and counts as kept from both.
 InfoMerge MergeInfoLists(const InfoList& base, const InfoList& ours, const InfoList& theirs);

@@ -36,7 +36,7 @@ class CommandsScenario(VontaCase):
         self.main.key("ctrl+s")
         want = file_of(*entries)
         try:
-            wait_until(lambda: self.info_bytes() == want, timeout=5, what="info.txt after Ctrl+S")
+            wait_until(lambda: self.file_or_none() == want, timeout=5, what="info.txt after Ctrl+S")
         except AssertionError:
             self.assertEqual(self.info_bytes(), want)
 
@@ -137,7 +137,7 @@ class CommandsScenario(VontaCase):
         box.focus()
         box.key("y")
         want = file_of(A, gbk("北" * 200)[:255])
-        wait_until(lambda: self.info_bytes() == want, timeout=5, what="info.txt after the yes")
+        wait_until(lambda: self.file_or_none() == want, timeout=5, what="info.txt after the yes")
 
     def test_an_open_edit_writes_only_into_its_own_entry(self):
         # Each row: the edit of entry `at` with "XYZ" typed, then the keys, then

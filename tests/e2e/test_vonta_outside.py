@@ -3,10 +3,10 @@ engines change it: a new file renamed over the list (by a Linux program and
 by a Windows one), or the list deleted. With nothing unsaved the list shows
 the new file at once, without a key, its selection on the same entries, and
 an open edit keeps what was typed; with unsaved changes the file is merged in
-(an entry both sides changed is kept in both versions, with a notice) and the
-merged list is saved like any change, also by a save that comes before the
-change is noticed; a deleted file leaves the list whole, and the next save or
-the close writes it again. The list is read from the window's own list
+(an entry both sides changed is kept in both versions, with a notice; one
+they changed the same way, once) and the merged list is saved like any
+change, also by a save that comes before the change is noticed; a deleted
+file leaves the list whole, and the next save or the close writes it again. The list is read from the window's own list
 control without touching the window."""
 
 import os
@@ -79,12 +79,6 @@ class ListCase(VontaCase):
         except AssertionError:
             self.assertEqual(self.file_or_none(prog), data, what)
 
-    def file_or_none(self, prog=None):
-        try:
-            return self.info_bytes(prog)
-        except FileNotFoundError:
-            return None
-
     def save(self, *entries):
         self.main.key("ctrl+s")
         self.wait_file(file_of(*entries), "info.txt after Ctrl+S")
@@ -152,8 +146,19 @@ class OutsideChangeScenario(ListCase):
         self.wait_notice()
         self.assertEqual(len(self.notices), 1, self.notices)
         self.assertIn("共 2 条信息来自双方", self.notices[0], "both versions of the one entry")
+        self.save(A, b"bravo-here", b"bravo-there", C)
+        # Two entries changed on both sides, the second the same way: that
+        # one is kept once, and the notice counts the two that differ.
+        self.edit(2, b"delta-here")
+        self.edit(3, b"echo-both")
+        replace_by_rename(prog.folder, file_of(A, b"bravo-here", b"delta-there", b"echo-both"))
+        merged = (A, b"bravo-here", b"delta-here", b"delta-there", b"echo-both")
+        self.wait_shown(*merged, what="the list with both differing versions, the same one once")
+        self.wait_notice()
+        self.assertEqual(len(self.notices), 2, self.notices)
+        self.assertIn("共 2 条信息来自双方", self.notices[1], "the two differing versions")
         self.assertEqual(self.quit_from_menu(), 0)
-        self.assertEqual(self.info_bytes(prog), file_of(A, b"bravo-here", b"bravo-there", C))
+        self.assertEqual(self.info_bytes(prog), file_of(*merged))
 
     def test_an_open_edit_is_kept_through_a_change_outside(self):
         prog = self.start_vonta(info=file_of(A, B, C))

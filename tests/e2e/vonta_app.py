@@ -120,6 +120,14 @@ class VontaCase(E2ETestCase):
         with open((prog or self.vonta).path("info.txt"), "rb") as f:
             return f.read()
 
+    def file_or_none(self, prog=None):
+        """info.txt's bytes, or None: a save through Windows' ReplaceFile
+        leaves the name empty for a moment between its two renames."""
+        try:
+            return self.info_bytes(prog)
+        except FileNotFoundError:
+            return None
+
     # The list's rows lie below its header; their height is measured once.
     def rows(self):
         if not hasattr(self, "_rows"):

@@ -50,14 +50,19 @@ public:
     void CreateEmpty(const std::filesystem::path& file) override { Write(file, {}, createFailure); }
 
     // Like the real ones: all content is gathered before the file changes, so
-    // a planned failure (as if the disk filled up) leaves the old content.
+    // a planned failure (as if the disk filled up) leaves the old content,
+    // and so does a file no longer as `seen`.
     void ReplaceContent(const std::filesystem::path& file, std::uint64_t size,
-                        const ContentChunks& nextChunk) override {
+                        const ContentChunks& nextChunk,
+                        const std::optional<SeenFile>& seen) override {
         announcedSize = size;
         std::string bytes;
         for (std::string_view chunk = nextChunk(); !chunk.empty(); chunk = nextChunk()) {
             bytes.append(chunk);
             ++chunksWritten;
+        }
+        if (seen && IdentityOf(file) != seen->identity) {
+            throw EFileChanged();
         }
         Write(file, bytes, replaceFailure);
     }
@@ -72,6 +77,14 @@ public:
         if (identityFailure) {
             throw EInOutError(*identityFailure);
         }
+        return IdentityOf(file);
+    }
+
+    int chunksWritten = 0;
+    std::uint64_t announcedSize = 0;
+
+private:
+    std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
         const auto found = files.find(file);
         if (found == files.end()) {
             return std::nullopt;
@@ -83,10 +96,6 @@ public:
         return identity;
     }
 
-    int chunksWritten = 0;
-    std::uint64_t announcedSize = 0;
-
-private:
     bool FolderExists(const std::filesystem::path& file) const {
         return folders.contains(file.parent_path());
     }

@@ -1,5 +1,6 @@
 // The file's identity through the platform's own file system, natively and
-// under Wine: what changes it and what does not, and a missing file.
+// under Wine: what changes it and what does not, and a missing file; a save
+// told an identity the file no longer has writes nothing.
 
 #include "InfoFile.h"
 
@@ -57,6 +58,31 @@ TEST(FileIdentity, ChangesWithEachWriteAndRenameAndIsNothingForAMissingFile) {
 
     std::filesystem::remove(info);
     EXPECT_EQ(files.Identity(info), std::nullopt);
+}
+
+TEST(FileIdentity, ASaveWritesOverNoFileThatIsNotAsSeen) {
+    TempFolder folder;
+    SystemInfoFileSystem files;
+    const std::filesystem::path info = folder.Path() / "info.txt";
+    const InfoList mine({"mine"});
+    Write(info, "a\r\n");
+    const SeenFile seen{files.Identity(info)};
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Write(info, "theirs\r\n"); // another program, after the look
+    EXPECT_THROW(SaveInfoFile(mine, files, folder.Path(), seen), EFileChanged);
+    EXPECT_EQ(ReadBytes(info), "theirs\r\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"info.txt"}) << "no temporary file stays";
+
+    SaveInfoFile(mine, files, folder.Path(), SeenFile{files.Identity(info)});
+    EXPECT_EQ(ReadBytes(info), "mine\r\n");
+
+    // Seen missing: a file there now is another program's.
+    EXPECT_THROW(SaveInfoFile(InfoList({"x"}), files, folder.Path(), SeenFile{}), EFileChanged);
+    EXPECT_EQ(ReadBytes(info), "mine\r\n");
+    std::filesystem::remove(info);
+    SaveInfoFile(InfoList({"x"}), files, folder.Path(), SeenFile{});
+    EXPECT_EQ(ReadBytes(info), "x\r\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"info.txt"});
 }
 
 } // namespace

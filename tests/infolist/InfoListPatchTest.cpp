@@ -154,6 +154,43 @@ TEST(InfoChangeMap, FollowsEntriesThroughTheSplices) {
     }
 }
 
+TEST(InfoChangeChain, TwoChangesAsOne) {
+    using Splices = std::vector<InfoSplice>;
+    struct Case {
+        const char* what;
+        Splices first, then, chained;
+    };
+    const Case cases[] = {
+        {"neither", {}, {}, {}},
+        {"only the first", {{1, 1, 2}}, {}, {{1, 1, 2}}},
+        {"only the second", {}, {{0, 0, 1}}, {{0, 0, 1}}},
+        {"inserts one after the other", {{2, 0, 2}}, {{4, 0, 1}}, {{2, 0, 3}}},
+        {"one of the inserted removed again", {{1, 0, 2}}, {{1, 1, 0}}, {{1, 0, 1}}},
+        {"the insert removed again", {{1, 0, 1}}, {{1, 1, 0}}, {}},
+        {"removes side by side", {{1, 1, 0}}, {{1, 1, 0}}, {{1, 2, 0}}},
+        {"apart", {{1, 1, 0}}, {{3, 0, 1}}, {{1, 1, 0}, {4, 0, 1}}},
+        {"the second before the first", {{5, 0, 1}}, {{0, 1, 0}}, {{0, 1, 0}, {5, 0, 1}}},
+        {"over an insert and a kept entry", {{1, 0, 1}}, {{1, 2, 1}}, {{1, 1, 1}}},
+        {"several each",
+         {{1, 1, 1}, {4, 0, 2}},
+         {{0, 1, 0}, {5, 1, 0}, {7, 0, 1}},
+         {{0, 2, 1}, {4, 0, 1}, {5, 0, 1}}},
+    };
+    constexpr std::size_t kEntries = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const InfoChange first{c.first};
+        const InfoChange then{c.then};
+        const InfoChange chained = ChainedChanges(first, then);
+        EXPECT_EQ(chained.splices, c.chained);
+        // Every entry ends where the two changes one after the other take it.
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            const auto between = first.Map(i);
+            EXPECT_EQ(chained.Map(i), between ? then.Map(*between) : std::nullopt) << i;
+        }
+    }
+}
+
 TEST(InfoListMergeTable, TakesEachSidesChangeAndKeepsBothWhereTheyDiffer) {
     struct Case {
         const char* what;
@@ -179,6 +216,18 @@ TEST(InfoListMergeTable, TakesEachSidesChangeAndKeepsBothWhereTheyDiffer) {
         {"empty base", "", "X", "Y", "XY", 2},
         {"insert after the other's change", "abcd", "aXcd", "abYcd", "aXYcd", 0},
         {"theirs appended, ours edited", "abc", "Xbc", "abcZ", "XbcZ", 0},
+        // Versions that differ in part: what they share at their start and
+        // end is taken once, and only the middles are kept from both.
+        {"inserts with the same end", "xy", "xacy", "xbcy", "xabcy", 2},
+        {"inserts with the same start", "xy", "xcay", "xcby", "xcaby", 2},
+        {"inserts with the same start and end", "xy", "xpqry", "xpzry", "xpqzry", 2},
+        {"edits with the same ends", "abcde", "aBCDe", "aBXDe", "aBCXDe", 2},
+        {"theirs is ours and more", "xy", "xpy", "xpqy", "xpqy", 0},
+        {"ours is theirs and more", "xy", "xpqy", "xpy", "xpqy", 0},
+        {"the same edit, theirs inserts too", "abc", "aXc", "aXYc", "aXYc", 0},
+        {"a repeated entry counted once", "xy", "xaay", "xaaay", "xaaay", 0},
+        {"one shared entry between middles", "xy", "xaPby", "xcPdy", "xaPbcPdy", 6},
+        {"several groups, each trimmed", "abcdefg", "aXYcdePQg", "aZYcdeRQg", "aXZYcdePRQg", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

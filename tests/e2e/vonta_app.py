@@ -77,10 +77,15 @@ def edit_field():
 def grid_pitch(x, y0, y1):
     """The distance between the list's grid lines in the column at screen x
     from y0 down to y1, measured on a screenshot."""
-    path = os.path.join(ARTIFACTS, "row-pitch.png")
+    # One file per process: scenarios run side by side.
+    path = os.path.join(ARTIFACTS, f"row-pitch-{os.getpid()}.png")
     os.makedirs(ARTIFACTS, exist_ok=True)
-    run(["import", "-window", "root", "-crop", f"1x{y1 - y0}+{x}+{y0}", path])
-    txt = run(["convert", path, "txt:-"]).stdout.splitlines()[1:]
+    try:
+        run(["import", "-window", "root", "-crop", f"1x{y1 - y0}+{x}+{y0}", path])
+        txt = run(["convert", path, "txt:-"]).stdout.splitlines()[1:]
+    finally:
+        if os.path.exists(path):
+            os.remove(path)
     lines = [int(l.split(":")[0].split(",")[1]) for l in txt if "#FFFFFF" not in l.upper()]
     gaps = [b - a for a, b in zip(lines, lines[1:]) if b - a > 4]
     if not gaps:

@@ -22,14 +22,6 @@ BACKUP = "~syncthing~info.txt.4242.999.tmp"
 NEW_COPY = "~syncthing~info.txt.4242.0.tmp"
 
 
-def file_id(path):
-    """The file's inode, which a save's replace changes; None between its renames."""
-    try:
-        return os.stat(path).st_ino
-    except FileNotFoundError:
-        return None
-
-
 class SavingScenario(VontaCase):
     def folder_with(self, files):
         folder = tempfile.mkdtemp(prefix="vonta-e2e-")
@@ -63,13 +55,9 @@ class SavingScenario(VontaCase):
         self.assertEqual(sorted(os.listdir(folder)), sorted(["info.txt", "Vonta.exe", "Vonta.html"]))
         self.assertEqual(self.info_bytes(prog), file_of(NEW))
         self.assertEqual(self.entries(len(NEW)), NEW)
-        before = file_id(prog.path("info.txt"))
-        self.main.key("ctrl+s")
-        # The save is through when its file is in place and its temporary
-        # file and the old one's backup are gone.
-        wait_until(lambda: file_id(prog.path("info.txt")) not in (before, None), what="the saved file in place")
+        self.assertEqual(self.save(prog), file_of(NEW))
+        # The save is through when its temporary file and the old one's backup are gone.
         self.wait_listing(folder, ["info.txt", "Vonta.exe", "Vonta.html"])
-        self.assertEqual(self.info_bytes(prog), file_of(NEW))
 
     def test_a_save_through_a_link_keeps_the_link(self):
         elsewhere = tempfile.mkdtemp(prefix="vonta-e2e-target-")

@@ -8,8 +8,8 @@ import struct
 import subprocess
 import time
 
-from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, click_at, clipboard, reg_add_binary, reg_delete,
-                       run, wait_until, wait_window, winquery)
+from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, click_at, clipboard, file_identity, reg_add_binary,
+                       reg_delete, run, wait_until, wait_window, winquery)
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 TITLE_ZH = "Pellumo1.4"
@@ -124,6 +124,19 @@ class VontaCase(E2ETestCase):
     def info_bytes(self, prog=None):
         with open((prog or self.vonta).path("info.txt"), "rb") as f:
             return f.read()
+
+    def saved_after(self, action, prog=None, what="info.txt after Ctrl+S"):
+        """What info.txt holds once the save that the action starts has put
+        its new file in the old one's place."""
+        path = (prog or self.vonta).path("info.txt")
+        before = file_identity(path)
+        action()
+        wait_until(lambda: file_identity(path) not in (before, None), what=what)
+        return self.info_bytes(prog)
+
+    def save(self, prog=None):
+        """Ctrl+S, and what info.txt then holds."""
+        return self.saved_after(lambda: self.main.key("ctrl+s"), prog)
 
     # The list's rows lie below its header; their height is measured once.
     def rows(self):

@@ -160,6 +160,17 @@ def drag(x0, y0, x1, y1, steps=8, button=1, hold_keys=()):
     time.sleep(0.2)
 
 
+def file_identity(path):
+    """(inode, modification time) of a file: a save, which puts a new file
+    in the old one's place, changes it. None while the file is away between
+    the two renames of a save's replace."""
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return st.st_ino, st.st_mtime_ns
+
+
 def find_windows(name, visible=True):
     args = ["search"]
     if visible:

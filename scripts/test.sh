@@ -19,11 +19,19 @@ echo "== native tests"
 ctest --test-dir "$root/build/native" --output-on-failure -j "$(nproc)" || status=1
 
 echo "== fuzz (short runs)"
+# Side by side: each run is bounded by the clock, not by its work.
+fuzzers=()
 for f in "$root"/build/fuzz/fuzz/*/fuzz_*; do
   [ -x "$f" ] || continue
   corpus="$root/build/fuzz/corpus-$(basename "$f")"
   mkdir -p "$corpus"
-  if "$f" -max_total_time="${VONTA_FUZZ_SECONDS:-20}" -timeout=5 "$corpus" >"$corpus.log" 2>&1; then
+  "$f" -max_total_time="${VONTA_FUZZ_SECONDS:-20}" -timeout=5 "$corpus" >"$corpus.log" 2>&1 &
+  fuzzers+=("$!:$f")
+done
+for job in "${fuzzers[@]}"; do
+  f=${job#*:}
+  corpus="$root/build/fuzz/corpus-$(basename "$f")"
+  if wait "${job%%:*}"; then
     echo "$(basename "$f"): $(grep -E '^#[0-9]+.*DONE' "$corpus.log" | tail -1)"
   else
     echo "$(basename "$f") FAILED"; tail -30 "$corpus.log"; status=1
@@ -34,5 +42,12 @@ echo "== Windows tests under Wine"
 source "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT
 wine_env_start "$root/build/wine-state"
-ctest --test-dir "$root/build/win" --output-on-failure || status=1
+# Each test runs in a Wine of its own (cmake/own-wine.sh), so they run side
+# by side, one a processor, at least two and at most eight: beyond that the
+# longest scenario sets the time, and the rest only load the machine. Those
+# that need the machine alone are marked RUN_SERIAL.
+wine_jobs=${VONTA_WINE_JOBS:-$(nproc)}
+((wine_jobs >= 2)) || wine_jobs=2
+((wine_jobs <= 8)) || wine_jobs=8
+ctest --test-dir "$root/build/win" --output-on-failure -j "$wine_jobs" || status=1
 exit $status

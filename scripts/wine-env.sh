@@ -5,6 +5,8 @@
 #   wine_env_stop                stops the wineserver and the X server, and
 #                                puts DISPLAY and WINEPREFIX back as they were
 #   wine_env_x                   exports DISPLAY: only the headless X server
+#   wine_env_own <state-dir>     as wine_env_start, in a prefix of its own
+#                                (cmake/own-wine.sh runs each Wine test so)
 #   wine_bench_start <root>      a bench script's start: build, start, stop at exit
 #   wine_kept_prefix <state-dir> <managed Y|N>  exports WINEPREFIX only: a
 #                                prefix set up as the tests', kept between runs
@@ -53,6 +55,10 @@ _wine_env_free_display() {
   echo ":$n"
 }
 
+# Runs side by side choose their displays one at a time (the harness's
+# OwnWine takes the same lock): a number is free until its X server holds it.
+VONTA_DISPLAY_LOCK=/tmp/.vonta-display-lock
+
 # Saves DISPLAY and WINEPREFIX once, for wine_env_stop to put back.
 _wine_env_save() {
   if [ -z "${VONTA_SAVED_ENV:-}" ]; then
@@ -64,15 +70,29 @@ _wine_env_save() {
 
 wine_env_x() {
   _wine_env_save
+  local lock
+  exec {lock}>>"$VONTA_DISPLAY_LOCK"
+  flock "$lock"
   export DISPLAY=$(_wine_env_free_display)
   # In a session of its own: a Ctrl+C meant for the script must not end the
-  # X server under the programs before they have closed.
-  setsid Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"${TMPDIR:-/tmp}/vonta-xvfb-${DISPLAY#:}.log" 2>&1 &
+  # X server under the programs before they have closed. Not with the lock:
+  # the server would hold it for as long as it runs.
+  setsid Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"${TMPDIR:-/tmp}/vonta-xvfb-${DISPLAY#:}.log" 2>&1 {lock}>&- &
   VONTA_XVFB_PID=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break
+    kill -0 "$VONTA_XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
+  exec {lock}>&-
+}
+
+# Starts the kept-alive wineserver of the prefix in WINEPREFIX.
+_wine_env_serve() {
+  wineserver -p
+  # Wine's background services must not inherit our output pipes, or ctest
+  # waits for them forever.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 wine_env_start() {
@@ -84,10 +104,24 @@ wine_env_start() {
   export WINEPREFIX="$state/wineprefix"
   rm -rf "$WINEPREFIX"
   cp -a "$state/wine-template" "$WINEPREFIX"
-  wineserver -p
-  # Wine's background services must not inherit our output pipes, or ctest
-  # waits for them forever.
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  _wine_env_serve
+}
+
+# The template is booted once by wine_env_start; tests that start side by
+# side only copy it.
+wine_env_own() {
+  local state
+  state=$(cd "$1" && pwd)
+  if [ ! -f "$state/wine-template/.vonta-ready-3" ]; then
+    echo "no booted Wine prefix in $state: start scripts/wine-env.sh's wine_env_start first" >&2
+    return 1
+  fi
+  wine_env_x
+  export WINEPREFIX
+  WINEPREFIX=$(mktemp -d "$state/wineprefix-own-XXXXXX")
+  VONTA_OWN_PREFIX=$WINEPREFIX
+  cp -a "$state/wine-template/." "$WINEPREFIX"
+  _wine_env_serve
 }
 
 wine_kept_prefix() {
@@ -142,11 +176,19 @@ _wine_bench_end_folder() {
 }
 
 wine_env_stop() {
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    # Gone before its prefix is removed: a server writes the registry as it ends.
+    [ -n "${VONTA_OWN_PREFIX:-}" ] && wineserver -w >/dev/null 2>&1 || true
+  fi
   if [ -n "${VONTA_XVFB_PID:-}" ]; then
     kill "$VONTA_XVFB_PID" 2>/dev/null || true
     wait "$VONTA_XVFB_PID" 2>/dev/null || true
     unset VONTA_XVFB_PID
+  fi
+  if [ -n "${VONTA_OWN_PREFIX:-}" ]; then
+    rm -rf "$VONTA_OWN_PREFIX"
+    unset VONTA_OWN_PREFIX
   fi
   if [ -n "${VONTA_SAVED_ENV:-}" ]; then
     local name saved

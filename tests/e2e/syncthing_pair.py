@@ -88,6 +88,11 @@ class Device:
                                       "--no-default-folder"], env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=subprocess.STDOUT)
 
+    def log_tail(self, lines=15):
+        self.log.flush()
+        with open(self.log.name, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+
     def stop(self):
         if self.proc and self.proc.poll() is None:
             end_process(self.proc)
@@ -138,6 +143,11 @@ class SyncthingPair:
             self.b.start()
             wait_until(lambda: self.a.connected_to(self.b) and self.b.connected_to(self.a), 30, 0.1,
                        what="the two syncthing devices to connect")
+        except AssertionError as e:
+            # Their logs are removed with their homes: what they said goes with the error.
+            said = "\n".join(f"--- syncthing {d.name}:\n{d.log_tail()}" for d in (self.a, self.b))
+            self.stop()
+            raise AssertionError(f"{e}\n{said}") from None
         except BaseException:
             self.stop()
             raise

@@ -33,12 +33,7 @@ class CommandsScenario(VontaCase):
         self.start_vonta(info=file_of(A, B, C))
 
     def assertSaved(self, *entries):
-        self.main.key("ctrl+s")
-        want = file_of(*entries)
-        try:
-            wait_until(lambda: self.file_or_none() == want, timeout=5, what="info.txt after Ctrl+S")
-        except AssertionError:
-            self.assertEqual(self.info_bytes(), want)
+        self.assertEqual(self.save(), file_of(*entries))
 
     def wait_edit(self, open_, text=None):
         """The open edit field's (rect, text), once it shows text if given."""
@@ -132,12 +127,13 @@ class CommandsScenario(VontaCase):
         self.wait_edit(False)
         self.assertIsNone(notice())
         # Ctrl+S over a cut line asks first; yes writes the list.
-        self.main.key("ctrl+s")
-        box = wait_until(lambda: message_box("Vonta"), what="the question before replacing cut lines")
-        box.focus()
-        box.key("y")
-        want = file_of(A, gbk("北" * 200)[:255])
-        wait_until(lambda: self.file_or_none() == want, timeout=5, what="info.txt after the yes")
+        def yes_to_the_question():
+            self.main.key("ctrl+s")
+            box = wait_until(lambda: message_box("Vonta"), what="the question before replacing cut lines")
+            box.focus()
+            box.key("y")
+        self.assertEqual(self.saved_after(yes_to_the_question, what="info.txt after the yes"),
+                         file_of(A, gbk("北" * 200)[:255]))
 
     def test_an_open_edit_writes_only_into_its_own_entry(self):
         # Each row: the edit of entry `at` with "XYZ" typed, then the keys, then

@@ -68,13 +68,7 @@ class DragScenario(VontaCase):
         list's place, so only the save can change the file's identity. (The
         file is not removed for this: the program notices a file deleted by
         another program and says so.)"""
-        path = self.vonta.path("info.txt")
-        before = os.stat(path)
-        self.main.key("ctrl+s")
-        wait_until(lambda: (lambda now: (now.st_ino, now.st_mtime_ns) != (before.st_ino, before.st_mtime_ns))(
-            os.stat(path)), what="info.txt after Ctrl+S")
-        time.sleep(0.2)
-        self.assertEqual(self.info_bytes(), INFO)
+        self.assertEqual(self.save(), INFO)
 
     def test_the_target_receives_the_exact_bytes(self):
         self.drag_row(0)

@@ -27,18 +27,10 @@ class FillCase(VontaCase):
     def saved(self):
         """The list as Ctrl+S writes it (info.txt is watched: nothing removes
         it from outside here)."""
-        self.main.key("ctrl+s")
-        time.sleep(0.5)
-        return self.info_bytes().split(b"\r\n")[:-1]
+        return self.save().split(b"\r\n")[:-1]
 
     def assertSaved(self, expected):
-        self.main.key("ctrl+s")
-        lines = lambda: self.info_bytes().split(b"\r\n")[:-1]
-        try:
-            wait_until(lambda: lines() == expected, timeout=5, what="the saved list")
-        except AssertionError:
-            pass
-        self.assertEqual(lines(), expected)
+        self.assertEqual(self.saved(), expected)
 
     def close_notice(self, lead):
         box = wait_until(notice, what="the notice")

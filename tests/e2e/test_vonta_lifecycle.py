@@ -10,6 +10,7 @@ import subprocess
 import time
 
 from vonta_app import (KEEP, MAIN_CLASS, SETTINGS_KEY, TITLE_EN, TITLE_ZH, VontaCase, fields, gbk, record)
+from vonta_shell import click_tray_icon
 from vonta_e2e import (ARTIFACTS, build_path, click_at, find_windows, reg_key_exists, reg_query_binary, run,
                        screenshot, wait_until, wait_window, window_info, winquery)
 
@@ -37,16 +38,6 @@ def message_box(title):
         return None
     l, t, r, b = (int(v) for v in info["rect"].split(","))
     return next((w for w in find_windows(f"^{title}$") if w.geometry() == (l, t, r - l, b - t)), None)
-
-
-def child_rect_of(title, cls):
-    for k, v in winquery("children", "-", title):
-        if k != "child":
-            continue
-        c, rect, _ = v.split("|", 2)
-        if c == cls:
-            return tuple(int(n) for n in rect.split(","))
-    raise AssertionError(f"no {cls} in {title}")
 
 
 class LifecycleScenario(VontaCase):
@@ -149,11 +140,7 @@ class LifecycleScenario(VontaCase):
 
     def test_quitting_from_the_tray_menu(self):
         def tray_quit():
-            # Without a window manager nothing gives the tray the focus on a
-            # click, and Wine spends the first click on taking it.
-            wait_window("Wine System Tray").focus()
-            l, t, r, b = child_rect_of("Wine System Tray", "__winex11_tray_icon")
-            click_at((l + r) // 2, (t + b) // 2, button=3)
+            click_tray_icon(button=3)
             rect = wait_until(lambda: dict(winquery("menus")).get("menu"), what="the tray menu")
             l, t, r, b = (int(v) for v in rect.split(","))
             # "退出", the last item.

@@ -37,6 +37,11 @@ class SavingScenario(VontaCase):
         reg_add_binary(SETTINGS_KEY, record())
         self.vonta = prog.start(CHINESE_ENV)
 
+    def wait_listing(self, folder, names):
+        """Waits until the folder holds just these files: a save leaves nothing."""
+        wait_until(lambda: sorted(os.listdir(folder)) == sorted(names),
+                   what=f"only {names} in the folder, not {sorted(os.listdir(folder))}")
+
     def test_a_save_cut_between_its_renames_is_brought_back(self):
         folder, prog = self.folder_with({BACKUP: file_of(OLD), NEW_COPY: file_of(NEW)})
         self.start(prog)
@@ -50,10 +55,9 @@ class SavingScenario(VontaCase):
         self.assertEqual(sorted(os.listdir(folder)), sorted(["info.txt", "Vonta.exe", "Vonta.html"]))
         self.assertEqual(self.info_bytes(prog), file_of(NEW))
         self.assertEqual(self.entries(len(NEW)), NEW)
-        self.main.key("ctrl+s")
-        time.sleep(0.5)
-        self.assertEqual(self.info_bytes(prog), file_of(NEW))
-        self.assertEqual(sorted(os.listdir(folder)), sorted(["info.txt", "Vonta.exe", "Vonta.html"]))
+        self.assertEqual(self.save(prog), file_of(NEW))
+        # The save is through when its temporary file and the old one's backup are gone.
+        self.wait_listing(folder, ["info.txt", "Vonta.exe", "Vonta.html"])
 
     def test_a_save_through_a_link_keeps_the_link(self):
         elsewhere = tempfile.mkdtemp(prefix="vonta-e2e-target-")
@@ -74,10 +78,11 @@ class SavingScenario(VontaCase):
             time.sleep(0.2)
             self.main.key("ctrl+s")
             wait_until(lambda: open(target, "rb").read() != file_of(OLD), what="the target to change")
+            # The new content is in place before the save removes the old.
+            self.wait_listing(elsewhere, ["list.txt"])
             self.assertTrue(os.path.islink(os.path.join(folder, "info.txt")))
             with open(target, "rb") as f:
                 self.assertEqual(f.read().count(b"\r\n"), len(OLD) + 1)
-            self.assertEqual(os.listdir(elsewhere), ["list.txt"])
             self.assertEqual(sorted(os.listdir(folder)), sorted(["info.txt", "Vonta.exe", "Vonta.html"]))
         finally:
             for name in os.listdir(elsewhere):

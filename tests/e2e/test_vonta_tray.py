@@ -6,9 +6,9 @@ settings written."""
 import time
 
 from vonta_shell import (FLOAT, FLOAT_RECT, LEFT, SETTINGS_KEY, TRAY_TITLE, VERT_DOCK_SIZE, VontaCase,
-                       click_menu_item, main_exists, main_info, record_fields, settings_record,
-                       tray_icon_point, wait_no_menu)
-from vonta_e2e import click_at, find_windows, open_menus, reg_query_binary, wait_until
+                       click_menu_item, click_tray_icon, main_exists, main_info, record_fields, settings_record,
+                       wait_no_menu)
+from vonta_e2e import find_windows, open_menus, reg_query_binary, wait_until
 
 TRAY_MENU_CHINESE = [
     ("显示", False, False, True),
@@ -43,7 +43,7 @@ class TrayScenario(VontaCase):
         self.assertEqual(left, 2 - VERT_DOCK_SIZE)
         self.assertEqual((top, bottom), (0, 768))
 
-        click_at(*tray_icon_point(), repeat=2)
+        click_tray_icon(repeat=2)
         wait_until(lambda: main_info()["rect"] == FLOAT_RECT, what="the floating window")
         info = main_info()
         self.assertTrue(info["visible"])
@@ -52,7 +52,7 @@ class TrayScenario(VontaCase):
         self.assertEqual(main_info()["rect"], FLOAT_RECT)
 
         # A second double click while floating keeps it floating there.
-        click_at(*tray_icon_point(), repeat=2)
+        click_tray_icon(repeat=2)
         time.sleep(0.8)
         self.assertEqual(main_info()["rect"], FLOAT_RECT)
 

@@ -8,8 +8,8 @@ import struct
 import subprocess
 import time
 
-from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, click_at, clipboard, reg_add_binary, reg_delete,
-                       run, wait_until, wait_window, winquery)
+from vonta_e2e import (ARTIFACTS, E2ETestCase, build_path, click_at, clipboard, file_identity, reg_add_binary,
+                       reg_delete, run, wait_until, wait_window, winquery)
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 TITLE_ZH = "Pellumo1.4"
@@ -77,10 +77,15 @@ def edit_field():
 def grid_pitch(x, y0, y1):
     """The distance between the list's grid lines in the column at screen x
     from y0 down to y1, measured on a screenshot."""
-    path = os.path.join(ARTIFACTS, "row-pitch.png")
+    # One file per process: scenarios run side by side.
+    path = os.path.join(ARTIFACTS, f"row-pitch-{os.getpid()}.png")
     os.makedirs(ARTIFACTS, exist_ok=True)
-    run(["import", "-window", "root", "-crop", f"1x{y1 - y0}+{x}+{y0}", path])
-    txt = run(["convert", path, "txt:-"]).stdout.splitlines()[1:]
+    try:
+        run(["import", "-window", "root", "-crop", f"1x{y1 - y0}+{x}+{y0}", path])
+        txt = run(["convert", path, "txt:-"]).stdout.splitlines()[1:]
+    finally:
+        if os.path.exists(path):
+            os.remove(path)
     lines = [int(l.split(":")[0].split(",")[1]) for l in txt if "#FFFFFF" not in l.upper()]
     gaps = [b - a for a, b in zip(lines, lines[1:]) if b - a > 4]
     if not gaps:
@@ -127,6 +132,19 @@ class VontaCase(E2ETestCase):
             return self.info_bytes(prog)
         except FileNotFoundError:
             return None
+
+    def saved_after(self, action, prog=None, what="info.txt after Ctrl+S"):
+        """What info.txt holds once the save that the action starts has put
+        its new file in the old one's place."""
+        path = (prog or self.vonta).path("info.txt")
+        before = file_identity(path)
+        action()
+        wait_until(lambda: file_identity(path) not in (before, None), what=what)
+        return self.info_bytes(prog)
+
+    def save(self, prog=None):
+        """Ctrl+S, and what info.txt then holds."""
+        return self.saved_after(lambda: self.main.key("ctrl+s"), prog)
 
     # The list's rows lie below its header; their height is measured once.
     def rows(self):

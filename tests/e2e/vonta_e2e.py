@@ -5,6 +5,7 @@ windows, drive them with xdotool as a person would, read what they wrote
 It expects the environment that scripts/wine-env.sh sets up (DISPLAY,
 WINEPREFIX, a kept-alive wineserver)."""
 
+import fcntl
 import os
 import shutil
 import struct
@@ -157,6 +158,17 @@ def drag(x0, y0, x1, y1, steps=8, button=1, hold_keys=()):
     for k in hold_keys:
         xdotool("keyup", k)
     time.sleep(0.2)
+
+
+def file_identity(path):
+    """(inode, modification time) of a file: a save, which puts a new file
+    in the old one's place, changes it. None while the file is away between
+    the two renames of a save's replace."""
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return st.st_ino, st.st_mtime_ns
 
 
 def find_windows(name, visible=True):
@@ -437,6 +449,8 @@ class OwnWine:
     `with`, DISPLAY and WINEPREFIX name it, so every helper drives it."""
 
     choosing_display = threading.Lock()
+    # Runs side by side take the lock of scripts/wine-env.sh as well.
+    DISPLAY_LOCK = "/tmp/.vonta-display-lock"
 
     def __init__(self, name, width=1024, height=768):
         self.name, self.width, self.height = name, width, height
@@ -446,13 +460,17 @@ class OwnWine:
         """Changes to the prefix that Wine must find when its server starts."""
 
     def start(self):
-        state = os.path.dirname(os.environ["WINEPREFIX"])
-        self.prefix = os.path.join(state, f"wineprefix-{self.name}")
+        # Named after the run's prefix: scenarios that run side by side, each
+        # in a Wine of its own (cmake/own-wine.sh), never share one.
+        run_prefix = os.environ["WINEPREFIX"].rstrip("/")
+        state = os.path.dirname(run_prefix)
+        self.prefix = f"{run_prefix}-{self.name}"
         shutil.rmtree(self.prefix, ignore_errors=True)
         subprocess.run(["cp", "-a", os.path.join(state, "wine-template"), self.prefix], check=True)
         self.prepare(self.prefix)
         # Several may start at once (in threads): one display number each.
-        with OwnWine.choosing_display:
+        with OwnWine.choosing_display, open(OwnWine.DISPLAY_LOCK, "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
             self.display = free_display()
             self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0",
                                           f"{self.width}x{self.height}x24", "-nolisten", "tcp"],

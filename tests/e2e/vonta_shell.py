@@ -5,13 +5,14 @@ import os
 import struct
 import time
 
-from vonta_e2e import (E2ETestCase, build_path, click_at, move_to, open_menu_items, run,
-                       wait_until, window_info, winquery)
+from vonta_e2e import (E2ETestCase, build_path, click_at, move_to, open_menu_items, run, wait_until,
+                       window_info, winquery)
 
 SETTINGS_KEY = r"HKCU\Software\qelt2000\Vonta14"
 MAIN_CLASS = "TfrmMain"
 ABOUT_CLASS = "TfrmAbout"
 TRAY_TITLE = "Wine System Tray"
+TRAY_CLASS = "__winex11_standalone_tray"
 
 LEFT, TOP, RIGHT, BOTTOM, UNKNOWN, FLOAT = range(6)
 FLOAT_RECT = (200, 200, 500, 500)
@@ -88,6 +89,20 @@ def tray_icon_point():
     return client[0] + 10, client[1] + 10
 
 
+def click_tray_icon(button=1, repeat=1):
+    """A click on our icon in Wine's tray window. Wine activates the tray
+    window on the button's press, which takes the X focus from our window;
+    without a window manager that focus-out reaches the program only later,
+    and a menu it has opened by then is closed again (WM_CANCELMODE). So the
+    tray window is made the active one first, by a click on its title bar,
+    and the click on the icon then moves no focus."""
+    info = window_info("-", TRAY_TITLE)
+    left, top, right, _ = info["rect"]
+    click_at((left + right) // 2, (top + info["client"][1]) // 2)
+    wait_until(lambda: dict(winquery("foreground")).get("class") == TRAY_CLASS, what="the tray window active")
+    click_at(*tray_icon_point(), button=button, repeat=repeat)
+
+
 class VontaCase(E2ETestCase):
     """Starts Vonta.exe in a folder of its own with a known settings record."""
 
@@ -117,12 +132,13 @@ class VontaCase(E2ETestCase):
         time.sleep(0.3)
         return self.vonta
 
-    def open_by_click(self, x, y, button=1):
+    def open_by_click(self, x, y, button=1, click=None):
         # Under Wine a click that follows the closing of another menu within
         # a fraction of a second now and then opens nothing: click again, as
         # a person would.
+        click = click or (lambda: click_at(x, y, button=button))
         for attempt in range(3):
-            click_at(x, y, button=button)
+            click()
             try:
                 return wait_menu(1.5)
             except AssertionError:
@@ -132,7 +148,7 @@ class VontaCase(E2ETestCase):
                 time.sleep(0.5)
 
     def open_tray_menu(self):
-        return self.open_by_click(*tray_icon_point(), button=3)
+        return self.open_by_click(*tray_icon_point(), button=3, click=lambda: click_tray_icon(button=3))
 
     def open_window_menu(self):
         """A click on the menu picture at the top left of the client area."""

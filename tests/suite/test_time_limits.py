@@ -1,15 +1,21 @@
-"""Every test of a build tree runs with a time limit, and the tests that
-need the machine to themselves run alone: read from ctest's own listing of
-the tree, so a property lost on the way to ctest shows here.
-Usage: test_time_limits.py <build tree> [program whose tests must run alone]..."""
+"""Every test of a build tree runs with a time limit, the tests that need
+the machine to themselves run alone, and with --own-wine every other test of
+the tree runs in a Wine of its own (cmake/own-wine.sh), so that ctest may run
+them side by side: read from ctest's own listing of the tree, so a property
+lost on the way to ctest shows here.
+Usage: test_time_limits.py <build tree> [--own-wine] [program whose tests must run alone]..."""
 
 import json
 import os
 import subprocess
 import sys
 
+SELF = "suite.time_limits"
 
-def main(tree, *serial):
+
+def main(tree, *args):
+    own_wine = "--own-wine" in args
+    serial = {a for a in args if a != "--own-wine"}
     listing = subprocess.run(["ctest", "--test-dir", tree, "--show-only=json-v1"], check=True,
                              stdout=subprocess.PIPE, text=True).stdout
     tests = json.loads(listing)["tests"]
@@ -18,9 +24,14 @@ def main(tree, *serial):
         props = {p["name"]: p["value"] for p in test.get("properties", [])}
         if not props.get("TIMEOUT"):
             faults.append(f"{test['name']}: no time limit")
-        programs = {os.path.splitext(os.path.basename(c))[0] for c in test.get("command", [])}
-        if programs & set(serial) and not props.get("RUN_SERIAL"):
+        if test["name"] == SELF:
+            continue
+        command = test.get("command", [])
+        programs = {os.path.splitext(os.path.basename(c))[0] for c in command}
+        if programs & serial and not props.get("RUN_SERIAL"):
             faults.append(f"{test['name']}: does not run alone")
+        if own_wine and "own-wine" not in programs:
+            faults.append(f"{test['name']}: does not run in a Wine of its own")
     if not tests:
         faults.append("no tests listed")
     print(f"{len(tests)} tests listed")

@@ -39,8 +39,9 @@ class CommandsScenario(VontaCase):
         """The open edit field's (rect, text), once it shows text if given."""
         if open_:
             try:
+                # As long as other waits: each look is a start of Wine's, slow on a busy machine.
                 return wait_until(lambda: (lambda e: e if e and text in (None, e[1]) else None)(edit_field()),
-                                  timeout=3, what="the edit field to open")
+                                  what="the edit field to open")
             except AssertionError:
                 self.assertEqual(edit_field(), text)
         return wait_until(lambda: edit_field() is None, what="the edit field to close")

@@ -17,6 +17,7 @@ from vonta_e2e import (ARTIFACTS, Pixels, art_over, children, click_at, first_di
 RES = os.path.join(os.path.dirname(__file__), "../../src/app/res")
 DOCS = os.path.join(os.path.dirname(__file__), "../../docs")
 FACE, HIGHLIGHT, SHADOW = 15, 20, 16
+ADVER_TURN = 5.0  # seconds between the advertisement panel's turns
 
 
 def on_top_item():
@@ -88,20 +89,43 @@ class LayoutScenario(VontaCase):
             rect = [c["rect"] for c in children(MAIN_CLASS) if c["cls"] == "Static"][2]
             return Pixels(screenshot("adver-panel"), rect).data
 
-        first = panel()
+        def next_turn(shown):
+            """The picture the panel's next turn brings, and the earliest the
+            turn can have come: the start of the last look that still saw the
+            picture before it."""
+            end = time.monotonic() + 2 * ADVER_TURN
+            while time.monotonic() < end:
+                looked = time.monotonic()
+                now = panel()
+                if now != shown:
+                    return now, looked
+                time.sleep(0.3)
+            raise AssertionError("the panel did not turn")
+
+        def repaint():
+            # A repaint of the whole window: the About box hides it, its button shows it again.
+            self.open_window_menu()
+            click_menu_item("关于...")
+            wait_until(lambda: dict(winquery("window", ABOUT_CLASS, "-", check=False)).get("visible") == "1",
+                       what="the About box")
+            button = [c for c in children(ABOUT_CLASS) if c["cls"] == "Button"][0]["rect"]
+            click_at((button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
+            wait_until(lambda: main_info()["visible"], what="the main window back")
+            time.sleep(0.5)
+
         # The first turn, 5 s after the start, brings the second picture to the front.
-        second = wait_until(lambda: (lambda now: now if now != first else None)(panel()), timeout=10,
-                            interval=0.5, what="the second picture")
-        # A repaint of the whole window: the About box hides it, its button shows it again.
-        self.open_window_menu()
-        click_menu_item("关于...")
-        wait_until(lambda: dict(winquery("window", ABOUT_CLASS, "-", check=False)).get("visible") == "1",
-                   what="the About box")
-        button = [c for c in children(ABOUT_CLASS) if c["cls"] == "Button"][0]["rect"]
-        click_at((button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
-        wait_until(lambda: main_info()["visible"], what="the main window back")
-        time.sleep(0.5)
-        self.assertEqual(panel(), second)
+        shown = panel()
+        for _ in range(3):
+            front, turned = next_turn(shown)
+            repaint()
+            after = panel()
+            # Only a look before the panel's next turn tells which picture must
+            # show; on a slow machine the repaint may take longer: try at the next.
+            if time.monotonic() < turned + ADVER_TURN - 0.3:
+                self.assertEqual(after, front)
+                return
+            shown = after
+        self.fail(f"no repaint took less than a turn of the panel ({ADVER_TURN} s)")
 
     def test_floating_window_has_its_grip_down_the_left(self):
         self.start_vonta(settings_record())

@@ -76,8 +76,8 @@ class SavingScenario(VontaCase):
             time.sleep(0.3)
             self.main.key("Return")
             time.sleep(0.2)
-            self.main.key("ctrl+s")
-            wait_until(lambda: open(target, "rb").read() != file_of(OLD), what="the target to change")
+            # info.txt, a link, has the identity of the file it leads to.
+            self.assertEqual(self.save().count(b"\r\n"), len(OLD) + 1)
             # The new content is in place before the save removes the old.
             self.wait_listing(elsewhere, ["list.txt"])
             self.assertTrue(os.path.islink(os.path.join(folder, "info.txt")))

@@ -44,8 +44,8 @@ trap wine_env_stop EXIT
 wine_env_start "$root/build/wine-state"
 # Each test runs in a Wine of its own (cmake/own-wine.sh), so they run side
 # by side, one a processor, at least two and at most eight: beyond that the
-# longest scenario sets the time, and the rest only load the machine. Those
-# that need the machine alone are marked RUN_SERIAL.
+# longest scenario sets the time, and the rest only load the machine. A test
+# that holds a processor more (a busy loop) counts two (PROCESSORS).
 wine_jobs=${VONTA_WINE_JOBS:-$(nproc)}
 ((wine_jobs >= 2)) || wine_jobs=2
 ((wine_jobs <= 8)) || wine_jobs=8

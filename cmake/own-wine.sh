@@ -6,7 +6,9 @@
 #   cmake/own-wine.sh <seconds> <command>...
 # The run's Wine (scripts/wine-env.sh, wine_env_start) names the folder that
 # holds the template. The command is ended after <seconds>, before ctest's
-# own limit, so that its Wine and X server are stopped in every case.
+# own limit, so that its Wine and X server are stopped in every case. Its
+# temporary files (TMPDIR: the folders of the programs it starts) go with
+# it, unless it failed.
 set -uo pipefail
 limit=$1
 shift
@@ -16,7 +18,18 @@ if [ -z "${WINEPREFIX:-}" ]; then
   echo "own-wine.sh: no WINEPREFIX: start scripts/wine-env.sh's wine_env_start first" >&2
   exit 1
 fi
-trap wine_env_stop EXIT
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/vonta-test-XXXXXX")
+export TMPDIR
+rc=1
+end() {
+  wine_env_stop
+  if [ "$rc" -eq 0 ]; then
+    rm -rf "$TMPDIR"
+  else
+    echo "own-wine.sh: the test's temporary files are kept in $TMPDIR" >&2
+  fi
+}
+trap end EXIT
 wine_env_own "$(dirname "$WINEPREFIX")" || exit 1
 timeout --kill-after=10 "$limit" "$@"
 rc=$?

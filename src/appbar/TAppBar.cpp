@@ -97,11 +97,19 @@ std::uintptr_t TAppBar::AppBarMessage(std::uint32_t message, std::uint32_t edge,
     return result;
 }
 
+// Four questions across processes, each about a millisecond under Wine,
+// skipped while their answer is known: the shell names a window as an edge's
+// auto-hide bar only after the window asked to be one.
 TAppBarEdge TAppBar::RegisteredAutoHideEdge() {
+    // The first placement makes the window here, skipped questions or not.
+    const std::uintptr_t self = m_ports.window.Handle();
+    if (!m_mayBeAutoHideBar)
+        return abeUnknown;
     for (TAppBarEdge e : {abeLeft, abeTop, abeRight, abeBottom}) {
-        if (AppBarMessage(abm::GetAutoHideBar, e, 0, nullptr) == m_ports.window.Handle())
+        if (AppBarMessage(abm::GetAutoHideBar, e, 0, nullptr) == self)
             return e;
     }
+    m_mayBeAutoHideBar = false;
     return abeUnknown;
 }
 
@@ -149,6 +157,7 @@ void TAppBar::SetEdge(TAppBarEdge v) {
     } else {
         // During a move by the user this is the proposed edge.
         const TAppBarEdge e = Edge();
+        m_mayBeAutoHideBar = m_mayBeAutoHideBar || AutoHide();
         if (AutoHide() && AppBarMessage(abm::SetAutoHideBar, e, 1, nullptr) == 0) {
             SetAutoHide(false);
             AutoHideRefused();

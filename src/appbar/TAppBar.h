@@ -180,6 +180,9 @@ private:
     bool m_autoHideShown = false;
     // SetEdge is placing the window.
     bool m_placing = false;
+    // The bar has asked the shell to be an edge's auto-hide bar since it last
+    // found itself on none (only its own request makes it one).
+    bool m_mayBeAutoHideBar = false;
     std::unique_ptr<ITimer> m_autoHideTimer;
     TAppBarSettingsLocation m_settingsLocation;
 };

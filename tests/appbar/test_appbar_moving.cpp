@@ -181,12 +181,12 @@ TEST_F(MovingTest, PlacementDuringADragUsesTheProposedEdgeForTheRectangle) {
     rig.shell.calls.clear();
     bar.SetEdge(abeLeft);
     const std::vector<ShellCall>& calls = rig.shell.calls;
-    ASSERT_GE(calls.size(), 6u);
-    EXPECT_EQ(calls[4].message, abm::QueryPos);
-    EXPECT_EQ(calls[4].sent.uEdge, abeTop);
-    EXPECT_EQ(calls[5].message, abm::SetPos);
-    EXPECT_EQ(calls[5].sent.uEdge, abeLeft) << "the stored edge";
-    EXPECT_EQ(calls[5].sent.rc, (Rect{0, 0, 1024, 50}));
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].message, abm::QueryPos);
+    EXPECT_EQ(calls[0].sent.uEdge, abeTop);
+    EXPECT_EQ(calls[1].message, abm::SetPos);
+    EXPECT_EQ(calls[1].sent.uEdge, abeLeft) << "the stored edge";
+    EXPECT_EQ(calls[1].sent.rc, (Rect{0, 0, 1024, 50}));
     EXPECT_EQ(bar.Edge(), abeTop) << "still the proposal";
 
     // Placing again during the drag writes the proposal.
@@ -381,8 +381,9 @@ TEST_F(MovingTest, ExitStoresTheDockSizeAndPlacesTheBarAgain) {
     window.Send(wm::ExitSizeMove);
     EXPECT_EQ(bar.MovingEdge(), abeUnknown);
     EXPECT_EQ(bar.VertDockSize(), 230);
-    EXPECT_EQ(rig.shell.calls[5].message, abm::SetPos);
-    EXPECT_EQ(rig.shell.calls[5].sent.rc, (Rect{0, 0, 230, 740}));
+    ASSERT_GE(rig.shell.calls.size(), 2u);
+    EXPECT_EQ(rig.shell.calls[1].message, abm::SetPos);
+    EXPECT_EQ(rig.shell.calls[1].sent.rc, (Rect{0, 0, 230, 740}));
 
     bar.SetEdge(abeBottom);
     window.Send(wm::EnterSizeMove);

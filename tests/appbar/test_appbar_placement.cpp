@@ -20,18 +20,6 @@ struct Sent {
     std::intptr_t lParam;
 };
 
-std::vector<Sent> GetAutoHideBars() {
-    return {{abm::GetAutoHideBar, 0, kEmpty, 0},
-            {abm::GetAutoHideBar, 1, kEmpty, 0},
-            {abm::GetAutoHideBar, 2, kEmpty, 0},
-            {abm::GetAutoHideBar, 3, kEmpty, 0}};
-}
-
-std::vector<Sent> Concat(std::vector<Sent> a, const std::vector<Sent>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 void ExpectCalls(const std::vector<ShellCall>& calls, const std::vector<Sent>& expected) {
     ASSERT_EQ(calls.size(), expected.size());
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -114,9 +102,9 @@ TEST(AppBarCreationStyles, NoSystemMenuNoBoxesToolWindow) {
 
 TEST_F(PlacementTest, CreationRegistersAndFloatsAtTheDesignedBounds) {
     window.Handle();
-    ExpectCalls(shell.calls,
-                Concat(Concat({{abm::New, kNoEdge, kEmpty, 0}}, GetAutoHideBars()),
-                       {{abm::SetPos, kNoEdge, kEmpty, 0}, {abm::Activate, kNoEdge, kEmpty, 0}}));
+    ExpectCalls(shell.calls, {{abm::New, kNoEdge, kEmpty, 0},
+                              {abm::SetPos, kNoEdge, kEmpty, 0},
+                              {abm::Activate, kNoEdge, kEmpty, 0}});
     EXPECT_EQ(window.defaultHandled.front(), wm::Create);
     ASSERT_NE(bar.AutoHideTimer(), nullptr);
     EXPECT_EQ(bar.AutoHideTimer()->Interval(), 400);
@@ -145,14 +133,12 @@ TEST_F(PlacementTest, FirstWriteOfEdgeCreatesTheWindowFirst) {
     bar.SetVertDockSize(200);
     bar.SetEdge(abeLeft);
     EXPECT_EQ(window.creations, 1);
-    std::vector<Sent> expected = Concat({{abm::New, kNoEdge, kEmpty, 0}}, GetAutoHideBars());
-    expected =
-        Concat(expected, {{abm::SetPos, kNoEdge, kEmpty, 0}, {abm::Activate, kNoEdge, kEmpty, 0}});
-    expected = Concat(expected, GetAutoHideBars());
-    expected = Concat(expected, {{abm::QueryPos, abeLeft, {0, 0, 1024, 768}, 0},
-                                 {abm::SetPos, abeLeft, {0, 0, 200, 740}, 0},
-                                 {abm::Activate, kNoEdge, kEmpty, 0}});
-    ExpectCalls(shell.calls, expected);
+    ExpectCalls(shell.calls, {{abm::New, kNoEdge, kEmpty, 0},
+                              {abm::SetPos, kNoEdge, kEmpty, 0},
+                              {abm::Activate, kNoEdge, kEmpty, 0},
+                              {abm::QueryPos, abeLeft, {0, 0, 1024, 768}, 0},
+                              {abm::SetPos, abeLeft, {0, 0, 200, 740}, 0},
+                              {abm::Activate, kNoEdge, kEmpty, 0}});
 }
 
 TEST_F(PlacementTest, ARestartedShellGetsTheBarBackInItsStrip) {
@@ -175,11 +161,10 @@ TEST_F(PlacementTest, LeftBarReservesTheQueriedStrip) {
     Created();
     bar.SetVertDockSize(200);
     bar.SetEdge(abeLeft);
-    ExpectCalls(shell.calls,
-                Concat(GetAutoHideBars(), {{abm::QueryPos, abeLeft, {0, 0, 1024, 768}, 0},
-                                           {abm::SetPos, abeLeft, {0, 0, 200, 740}, 0},
-                                           {abm::Activate, kNoEdge, kEmpty, 0}}));
-    EXPECT_EQ(shell.calls[4].answered, (Rect{0, 0, 1024, 740}));
+    ExpectCalls(shell.calls, {{abm::QueryPos, abeLeft, {0, 0, 1024, 768}, 0},
+                              {abm::SetPos, abeLeft, {0, 0, 200, 740}, 0},
+                              {abm::Activate, kNoEdge, kEmpty, 0}});
+    EXPECT_EQ(shell.calls[0].answered, (Rect{0, 0, 1024, 740}));
     EXPECT_EQ(window.bounds.back(), (Rect{0, 0, 200, 740}));
     EXPECT_EQ(window.rect, (Rect{0, 0, 200, 740}));
     EXPECT_EQ(bar.Edge(), abeLeft);
@@ -193,7 +178,7 @@ TEST_F(PlacementTest, ShellShrinksTheStripByBarsAlreadyThere) {
     Created();
     bar.SetVertDockSize(200);
     bar.SetEdge(abeLeft);
-    EXPECT_EQ(shell.calls[5].sent.rc, (Rect{100, 0, 300, 740}));
+    EXPECT_EQ(shell.calls[1].sent.rc, (Rect{100, 0, 300, 740}));
     EXPECT_EQ(window.rect, (Rect{100, 0, 300, 740}));
 }
 
@@ -201,10 +186,9 @@ TEST_F(PlacementTest, BottomBarTakesItsHeightFromTheQueryBottom) {
     Created();
     bar.SetHorzDockSize(100);
     bar.SetEdge(abeBottom);
-    ExpectCalls(shell.calls,
-                Concat(GetAutoHideBars(), {{abm::QueryPos, abeBottom, {0, 0, 1024, 768}, 0},
-                                           {abm::SetPos, abeBottom, {0, 640, 1024, 740}, 0},
-                                           {abm::Activate, kNoEdge, kEmpty, 0}}));
+    ExpectCalls(shell.calls, {{abm::QueryPos, abeBottom, {0, 0, 1024, 768}, 0},
+                              {abm::SetPos, abeBottom, {0, 640, 1024, 740}, 0},
+                              {abm::Activate, kNoEdge, kEmpty, 0}});
     EXPECT_EQ(window.rect, (Rect{0, 640, 1024, 740}));
 }
 
@@ -213,9 +197,9 @@ TEST_F(PlacementTest, AutoHideRightBarQueriesNothingAndReservesNothing) {
     bar.SetVertDockSize(200);
     bar.SetAutoHide(true);
     bar.SetEdge(abeRight);
-    ExpectCalls(shell.calls, Concat(GetAutoHideBars(), {{abm::SetAutoHideBar, abeRight, kEmpty, 1},
-                                                        {abm::SetPos, abeLeft, kEmpty, 0},
-                                                        {abm::Activate, kNoEdge, kEmpty, 0}}));
+    ExpectCalls(shell.calls, {{abm::SetAutoHideBar, abeRight, kEmpty, 1},
+                              {abm::SetPos, abeLeft, kEmpty, 0},
+                              {abm::Activate, kNoEdge, kEmpty, 0}});
     EXPECT_EQ(shell.autoHideBars[abeRight], FakeWindow::kHandle);
     // (1024 - 200, 0, 1024, 768) moved to the hidden position: two border widths show.
     EXPECT_EQ(window.rect, (Rect{1022, 0, 1222, 768}));
@@ -236,6 +220,13 @@ TEST_F(PlacementTest, NextPlacementFirstUnregistersTheAutoHideEdge) {
                               {abm::SetPos, kNoEdge, kEmpty, 0},
                               {abm::Activate, kNoEdge, kEmpty, 0}});
     EXPECT_EQ(shell.autoHideBars[abeRight], 0u);
+
+    // Once a placement finds it on no edge, the bar asks no more.
+    bar.SetEdge(abeFloat);
+    shell.calls.clear();
+    bar.SetEdge(abeFloat);
+    ExpectCalls(shell.calls,
+                {{abm::SetPos, kNoEdge, kEmpty, 0}, {abm::Activate, kNoEdge, kEmpty, 0}});
 }
 
 TEST_F(PlacementTest, FloatTakesTheFloatingRectangleAtOnce) {
@@ -245,8 +236,8 @@ TEST_F(PlacementTest, FloatTakesTheFloatingRectangleAtOnce) {
     shell.calls.clear();
     window.ClearRecords();
     bar.SetEdge(abeFloat);
-    ExpectCalls(shell.calls, Concat(GetAutoHideBars(), {{abm::SetPos, kNoEdge, kEmpty, 0},
-                                                        {abm::Activate, kNoEdge, kEmpty, 0}}));
+    ExpectCalls(shell.calls,
+                {{abm::SetPos, kNoEdge, kEmpty, 0}, {abm::Activate, kNoEdge, kEmpty, 0}});
     EXPECT_EQ(window.bounds, (std::vector<Rect>{{300, 200, 500, 450}}));
     for (const PosCall& p : window.positions)
         EXPECT_TRUE(p.flags & swp::NoMove) << "no slide frames";
@@ -262,8 +253,8 @@ TEST_F(PlacementTest, UnknownUnregistersAndLeavesTheWindowWhereItIs) {
     shell.calls.clear();
     window.ClearRecords();
     bar.SetEdge(abeUnknown);
-    ExpectCalls(shell.calls, Concat(GetAutoHideBars(), {{abm::Remove, kNoEdge, kEmpty, 0},
-                                                        {abm::Activate, kNoEdge, kEmpty, 0}}));
+    ExpectCalls(shell.calls,
+                {{abm::Remove, kNoEdge, kEmpty, 0}, {abm::Activate, kNoEdge, kEmpty, 0}});
     EXPECT_TRUE(window.bounds.empty());
     EXPECT_EQ(window.rect, where);
     EXPECT_EQ(window.Style() & 0x00C80000u, 0u);
@@ -304,11 +295,10 @@ TEST_F(PlacementTest, RefusedAutoHideIsShownOnceAndTheBarDocksNormally) {
               std::vector<std::string>{"There is already an auto hidden window on this edge.\n\r"
                                        "Only one auto hidden window is allowed on each edge."});
     EXPECT_FALSE(bar.AutoHide());
-    ExpectCalls(shell.calls,
-                Concat(GetAutoHideBars(), {{abm::SetAutoHideBar, abeRight, kEmpty, 1},
-                                           {abm::QueryPos, abeRight, {0, 0, 1024, 768}, 0},
-                                           {abm::SetPos, abeRight, {824, 0, 1024, 740}, 0},
-                                           {abm::Activate, kNoEdge, kEmpty, 0}}));
+    ExpectCalls(shell.calls, {{abm::SetAutoHideBar, abeRight, kEmpty, 1},
+                              {abm::QueryPos, abeRight, {0, 0, 1024, 768}, 0},
+                              {abm::SetPos, abeRight, {824, 0, 1024, 740}, 0},
+                              {abm::Activate, kNoEdge, kEmpty, 0}});
     EXPECT_EQ(window.rect, (Rect{824, 0, 1024, 740}));
     bar.ReapplyEdge();
     EXPECT_EQ(window.informations.size(), 1u);

@@ -221,11 +221,10 @@ private:
     // Before the load at start: info.txt back from a save cut short; the
     // notice that says so.
     std::optional<NoticeText> RecoverListAtStart(std::vector<StartError>& errors);
-    // The start's two waits for others run beside the making of the window
-    // (UfrmMainStart_win.cpp): once the window exists, a thread of their own
-    // reads info.txt and then has the shell add the tray icon. Nothing of the
-    // window touches the list before the read is taken, nor the icon before
-    // it is added.
+    // The read of info.txt at start (UfrmMainStart_win.cpp): a large file is
+    // read on a thread of its own while the window is made, a small one at
+    // its step. Nothing of the window touches the list before the read is
+    // taken.
     struct ListAtStart {
         std::optional<NoticeText> recovered;
         std::vector<StartError> errors; // of the recovery
@@ -233,8 +232,9 @@ private:
     };
     ListAtStart ReadListAtStart();
     std::optional<NoticeText> TakeListAtStart(std::vector<StartError>& errors);
-    void StartWaitsForOthers();
-    bool TrayIconAdded();
+    void StartReadingLargeList();
+    // Once; a failure is told and ends the program.
+    void AddTrayIcon();
     // Shows the list a load left, whole or not, and passes the load's failure on.
     void ShowLoadedList(std::exception_ptr failure);
     // Closing writes info.txt only when that would change its bytes.
@@ -276,11 +276,10 @@ private:
     // The list, the file it comes from and its history; FInfo is its list.
     InfoDocument FDoc{FFiles, FExeFolder};
     const ::InfoList& FInfo{FDoc.List()};
-    // The read of info.txt at start, and the shell's answer to the tray icon;
-    // the thread is waited for before FDoc and FTray go.
+    // The read of a large info.txt at start; its thread is waited for before
+    // FDoc goes.
     std::future<ListAtStart> FListReading;
-    std::future<bool> FTrayAdding;
-    bool FWaitsStarted = false;
+    bool FTrayAsked = false;
     FormClipboard FClipboard{form};
     SelectedEntrySource FDragSource{InfoList, FInfo};
     std::unique_ptr<InfoFileWatch> FInfoWatch;

@@ -14,6 +14,7 @@ constexpr std::int32_t kCurrentUser = static_cast<std::int32_t>(0x80000001);
 // Posted once the window exists: the loop takes it after the first paint, or
 // a message box's loop before it (which may show a menu meanwhile).
 constexpr UINT kFinishStartMessage = WM_APP + 1;
+constexpr std::uintmax_t kReadBesideFrom = 1 << 20;
 
 } // namespace
 
@@ -59,12 +60,15 @@ void TfrmMain::QueueFinishStart() {
     PostMessageW(form.Handle(), kFinishStartMessage, 0, 0);
 }
 
-// The hints and the menus' pictures are seen only once the pointer rests on a
+// The tray icon and the taskbar entry are looked for only once the window
+// shows; the hints and the menus' pictures only once the pointer rests on a
 // control or a menu opens: until then they would only delay the first paint.
 bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     if (m.msg != kFinishStartMessage)
         return false;
     if (!FMenuPicturesDue) {
+        AddTrayIcon();
+        FApp.ReleaseTaskbarEntry();
         FMenuPicturesDue = true;
         LoadMenuPictures();
         FHints.Release();
@@ -72,30 +76,20 @@ bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     return true;
 }
 
-// Once the window has been made and placed, so a start that cannot make its
-// windows has read and written nothing; once only. The shell answers one
-// program at a time and takes its time over a new icon: asked once the bar's
-// placement is through, it works while the window makes its controls. One
-// thread for both: each thread costs Wine memory.
-void TfrmMain::StartWaitsForOthers() {
-    if (std::exchange(FWaitsStarted, true))
+// A thread costs Wine about 1.2 MiB and a millisecond to start, more than a
+// small file's read (4 ms for 10,000 entries): only a file of a megabyte or
+// more is read beside the making of the window, a smaller one at its step.
+// Such a file is there and not empty, so neither the recovery nor the load
+// writes anything: a start that then cannot make its window has only read.
+void TfrmMain::StartReadingLargeList() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(InfoFilePath(FExeFolder), error);
+    if (error || size < kReadBesideFrom)
         return;
-    std::promise<ListAtStart> listRead;
-    FListReading = listRead.get_future();
-    const HWND handle = form.Handle();
-    FTrayAdding =
-        std::async(std::launch::async, [this, handle, listRead = std::move(listRead)]() mutable {
-            try {
-                listRead.set_value(ReadListAtStart());
-            } catch (...) {
-                listRead.set_exception(std::current_exception());
-            }
-            return FTray.Add(handle, 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
-                             std::string(AppSettings::TrayTip));
-        });
+    FListReading = std::async(std::launch::async, [this] { return ReadListAtStart(); });
 }
 
-// On the start's own thread: the list's file is all this touches.
+// On the start's own thread or not: the list's file is all this touches.
 TfrmMain::ListAtStart TfrmMain::ReadListAtStart() {
     ListAtStart read;
     read.recovered = RecoverListAtStart(read.errors);
@@ -108,10 +102,9 @@ TfrmMain::ListAtStart TfrmMain::ReadListAtStart() {
 }
 
 std::optional<NoticeText> TfrmMain::TakeListAtStart(std::vector<StartError>& errors) {
-    StartWaitsForOthers(); // a window made before FormCreate had none started
     ListAtStart list;
     try {
-        list = FListReading.get();
+        list = FListReading.valid() ? FListReading.get() : ReadListAtStart();
     } catch (...) {
         list.failure = std::current_exception();
     }
@@ -124,10 +117,16 @@ std::optional<NoticeText> TfrmMain::TakeListAtStart(std::vector<StartError>& err
     return list.recovered;
 }
 
-bool TfrmMain::TrayIconAdded() {
-    try {
-        return FTrayAdding.get();
-    } catch (const std::exception&) {
-        return false;
+// Wine's shell takes 8-19 ms over a new icon, and nothing of the first paint
+// needs it: the icon is asked for once the window is on the screen. A start
+// with something to tell first (the first-run notice, an error, a list
+// brought back) asks before it, so the icon's own failure is told first.
+void TfrmMain::AddTrayIcon() {
+    if (std::exchange(FTrayAsked, true))
+        return;
+    if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
+                   std::string(AppSettings::TrayTip))) {
+        FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
+        FApp.Terminate();
     }
 }

@@ -88,7 +88,8 @@ TfrmMain::TfrmMain(Application& app)
       imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
       timeAdver(form, static_cast<int>(AppSettings::AdverIntervalMs), [this] { timeAdverTimer(); }),
       FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(ScaleToDpi(AdverPanelHeight, FDpi)) {
-    FHints.Hold(); // until the first paint is through
+    FHints.Hold();          // until the first paint is through
+    app.HoldTaskbarEntry(); // likewise
     // The form as designed: a sizeable tool window on the button face. It has
     // no owner: an owned window cannot leave the topmost band under Wine, and
     // the taskbar entry is the application's window anyway.
@@ -177,9 +178,9 @@ void TfrmMain::FormCreate() {
     // and place.
     std::vector<StartError> errors;
 
+    StartReadingLargeList();
     MakeWindowAtStoredPlace();
-    // Creates the window, which registers the bar; its creation sets the
-    // read of the list and the tray icon's adding going.
+    // Creates the window, which registers the bar.
     FApp.SetMainWindow(form.Handle());
     QueueFinishStart();
     RegisterGlobalHotKey();
@@ -204,12 +205,6 @@ void TfrmMain::FormCreate() {
     SetFloatRight(form.Left() + form.Width());
     SetFloatBottom(form.Top() + form.Height());
 
-    // Told before anything the settings may show (the first-run notice).
-    if (!TrayIconAdded()) {
-        FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
-        FApp.Terminate();
-    }
-
     // A stored value that cannot be read is reported here, once: the end of
     // the program writes a good record over it.
     try {
@@ -221,7 +216,10 @@ void TfrmMain::FormCreate() {
     ApplyLanguage();
     RunStep(&TfrmMain::ReapplyEdge, errors);
 
-    // Reported once the language is known, so each says what it means in it.
+    // Reported once the language is known, so each says what it means in it;
+    // after the tray icon's own failure.
+    if (!errors.empty() || recovered)
+        AddTrayIcon();
     FActivateWhenShown = FActivateWhenShown || !errors.empty();
     for (const StartError& error : errors) {
         if (error.notice)
@@ -241,6 +239,7 @@ bool TfrmMain::ReadSettings() {
     SetKeyName(key);
     const bool result = TAppBar::ReadSettings();
     if (!registry.OpenKey(kCurrentUser, key, false)) {
+        AddTrayIcon(); // its failure is told first
         FApp.ShowInformation(std::string(AppSettings::FirstRunNotice));
         FActivateWhenShown = true;
         SetEdge(abeFloat);
@@ -395,11 +394,6 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         }
         OpenMenu(&TfrmMain::popMenu, *at);
         return true;
-    }
-    case WM_CREATE: {
-        const bool handled = TAppBar::HandleMessage(m);
-        StartWaitsForOthers();
-        return handled;
     }
     default:
         break;

@@ -233,7 +233,7 @@ private:
     ListAtStart ReadListAtStart();
     std::optional<NoticeText> TakeListAtStart(std::vector<StartError>& errors);
     void StartReadingLargeList();
-    // Once; a failure is told and ends the program.
+    // A failure is told and ends the program.
     void AddTrayIcon();
     // Shows the list a load left, whole or not, and passes the load's failure on.
     void ShowLoadedList(std::exception_ptr failure);
@@ -279,7 +279,6 @@ private:
     // The read of a large info.txt at start; its thread is waited for before
     // FDoc goes.
     std::future<ListAtStart> FListReading;
-    bool FTrayAsked = false;
     FormClipboard FClipboard{form};
     SelectedEntrySource FDragSource{InfoList, FInfo};
     std::unique_ptr<InfoFileWatch> FInfoWatch;

@@ -60,14 +60,12 @@ void TfrmMain::QueueFinishStart() {
     PostMessageW(form.Handle(), kFinishStartMessage, 0, 0);
 }
 
-// The tray icon and the taskbar entry are looked for only once the window
-// shows; the hints and the menus' pictures only once the pointer rests on a
+// The taskbar entry is looked for only once the window shows; the hints and the menus' pictures only once the pointer rests on a
 // control or a menu opens: until then they would only delay the first paint.
 bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     if (m.msg != kFinishStartMessage)
         return false;
     if (!FMenuPicturesDue) {
-        AddTrayIcon();
         FApp.ReleaseTaskbarEntry();
         FMenuPicturesDue = true;
         LoadMenuPictures();
@@ -117,13 +115,9 @@ std::optional<NoticeText> TfrmMain::TakeListAtStart(std::vector<StartError>& err
     return list.recovered;
 }
 
-// Wine's shell takes 8-19 ms over a new icon, and nothing of the first paint
-// needs it: the icon is asked for once the window is on the screen. A start
-// with something to tell first (the first-run notice, an error, a list
-// brought back) asks before it, so the icon's own failure is told first.
+// Before the window shows: Wine's tray, where it is a window of its own,
+// comes up over a window shown before the first icon.
 void TfrmMain::AddTrayIcon() {
-    if (std::exchange(FTrayAsked, true))
-        return;
     if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
                    std::string(AppSettings::TrayTip))) {
         FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));

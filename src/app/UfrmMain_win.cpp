@@ -182,6 +182,7 @@ void TfrmMain::FormCreate() {
     MakeWindowAtStoredPlace();
     // Creates the window, which registers the bar.
     FApp.SetMainWindow(form.Handle());
+    AddTrayIcon();
     QueueFinishStart();
     RegisterGlobalHotKey();
 
@@ -216,10 +217,7 @@ void TfrmMain::FormCreate() {
     ApplyLanguage();
     RunStep(&TfrmMain::ReapplyEdge, errors);
 
-    // Reported once the language is known, so each says what it means in it;
-    // after the tray icon's own failure.
-    if (!errors.empty() || recovered)
-        AddTrayIcon();
+    // Reported once the language is known, so each says what it means in it.
     FActivateWhenShown = FActivateWhenShown || !errors.empty();
     for (const StartError& error : errors) {
         if (error.notice)
@@ -239,7 +237,6 @@ bool TfrmMain::ReadSettings() {
     SetKeyName(key);
     const bool result = TAppBar::ReadSettings();
     if (!registry.OpenKey(kCurrentUser, key, false)) {
-        AddTrayIcon(); // its failure is told first
         FApp.ShowInformation(std::string(AppSettings::FirstRunNotice));
         FActivateWhenShown = true;
         SetEdge(abeFloat);

@@ -123,14 +123,13 @@ void ListView::RefreshItems() {
     const HWND hwnd = Handle();
     if (hwnd && !IsWindowVisible(hwnd))
         return;
-    if (hwnd)
-        if (itemCount_ > 0) {
-            const auto top = static_cast<int>(SendMessageW(hwnd, LVM_GETTOPINDEX, 0, 0));
-            const auto perPage = static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0));
-            const int first = std::clamp(top, 0, itemCount_ - 1);
-            const int last = std::clamp(first + perPage, first, itemCount_ - 1);
-            SendMessageW(hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last);
-        }
+    if (hwnd && itemCount_ > 0) {
+        const auto top = static_cast<int>(SendMessageW(hwnd, LVM_GETTOPINDEX, 0, 0));
+        const auto perPage = static_cast<int>(SendMessageW(hwnd, LVM_GETCOUNTPERPAGE, 0, 0));
+        const int first = std::clamp(top, 0, itemCount_ - 1);
+        const int last = std::clamp(first + perPage, first, itemCount_ - 1);
+        SendMessageW(hwnd, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last);
+    }
     Invalidate();
 }
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 InfoFileWatch::InfoFileWatch(HWND target, const std::filesystem::path& folder,
-                             std::wstring fileName)
-    : target_(target), fileName_(std::move(fileName)),
+                             std::wstring fileName, std::function<void()> first)
+    : target_(target), fileName_(std::move(fileName)), first_(std::move(first)),
       folder_(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
@@ -48,13 +48,17 @@ void InfoFileWatch::Run() {
     alignas(DWORD) BYTE buffer[16 * 1024];
     constexpr DWORD kWhat =
         FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE;
-    for (;;) {
+    if (first_)
+        first_();
+    for (bool watching = false;; watching = true) {
         OVERLAPPED overlapped{};
         overlapped.hEvent = io_.get();
         ResetEvent(io_.get());
         if (!ReadDirectoryChangesW(folder_.get(), buffer, sizeof buffer, FALSE, kWhat, nullptr,
                                    &overlapped, nullptr))
             return; // the checks at activation and before saves remain
+        if (!watching)
+            PostMessageW(target_, kInfoFileChangedMessage, 0, 0);
         const HANDLE waits[] = {stop_.get(), io_.get()};
         const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         DWORD bytes = 0;

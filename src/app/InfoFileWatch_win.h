@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "Handles.h"
@@ -42,7 +43,11 @@ class InfoFileWatch {
 public:
     // Throws std::runtime_error when the folder cannot be watched (the
     // checks at activation and before each save still find changes then).
-    InfoFileWatch(HWND target, const std::filesystem::path& folder, std::wstring fileName);
+    // `first` runs on the watch's thread before it watches (a thread costs
+    // Wine about 1.2 MiB: the start has one other job done there); once
+    // watching, the watch posts one message, for what changed before.
+    InfoFileWatch(HWND target, const std::filesystem::path& folder, std::wstring fileName,
+                  std::function<void()> first = {});
     ~InfoFileWatch();
     InfoFileWatch(const InfoFileWatch&) = delete;
     InfoFileWatch& operator=(const InfoFileWatch&) = delete;
@@ -54,6 +59,7 @@ private:
 
     HWND target_;
     std::wstring fileName_;
+    std::function<void()> first_;
     UniqueFileHandle folder_;
     UniqueKernelHandle stop_;
     UniqueKernelHandle io_;

@@ -197,7 +197,8 @@ private:
 
     // The list as a document: undo and redo, and info.txt changed outside
     // (UfrmMainDocument_win.cpp).
-    void StartWatchingInfoFile();
+    // False when the folder cannot be watched; `first` has not run then.
+    bool StartWatchingInfoFile(std::function<void()> first = {});
     bool DocumentMessage(WindowMessage& m);
     bool UndoKey(const MSG& msg);
     void UndoClick();
@@ -233,8 +234,8 @@ private:
     ListAtStart ReadListAtStart();
     std::optional<NoticeText> TakeListAtStart(std::vector<StartError>& errors);
     void StartReadingLargeList();
-    // A failure is told and ends the program.
-    void AddTrayIcon();
+    void StartAddingTrayIcon();
+    bool TrayIconAdded();
     // Shows the list a load left, whole or not, and passes the load's failure on.
     void ShowLoadedList(std::exception_ptr failure);
     // Closing writes info.txt only when that would change its bytes.
@@ -276,9 +277,10 @@ private:
     // The list, the file it comes from and its history; FInfo is its list.
     InfoDocument FDoc{FFiles, FExeFolder};
     const ::InfoList& FInfo{FDoc.List()};
-    // The read of a large info.txt at start; its thread is waited for before
-    // FDoc goes.
+    // The read of a large info.txt at start, and the shell's answer to the
+    // tray icon; their threads are waited for before FDoc and FTray go.
     std::future<ListAtStart> FListReading;
+    std::future<bool> FTrayAdding;
     FormClipboard FClipboard{form};
     SelectedEntrySource FDragSource{InfoList, FInfo};
     std::unique_ptr<InfoFileWatch> FInfoWatch;

@@ -25,13 +25,15 @@ constexpr std::size_t kMostRowsSelected = 1000;
 
 } // namespace
 
-void TfrmMain::StartWatchingInfoFile() {
+bool TfrmMain::StartWatchingInfoFile(std::function<void()> first) {
     try {
-        FInfoWatch =
-            std::make_unique<InfoFileWatch>(form.Handle(), FExeFolder, Utf8ToWide(kInfoFileName));
+        FInfoWatch = std::make_unique<InfoFileWatch>(form.Handle(), FExeFolder,
+                                                     Utf8ToWide(kInfoFileName), std::move(first));
+        return true;
     } catch (const std::exception&) {
         // Without notifications (some network folders): the looks at each
         // activation and before each save still find the changes.
+        return false;
     }
 }
 

@@ -60,8 +60,9 @@ void TfrmMain::QueueFinishStart() {
     PostMessageW(form.Handle(), kFinishStartMessage, 0, 0);
 }
 
-// The taskbar entry is looked for only once the window shows; the hints and the menus' pictures only once the pointer rests on a
-// control or a menu opens: until then they would only delay the first paint.
+// The taskbar entry is looked for only once the window shows; the hints and the menus' pictures
+// only once the pointer rests on a control or a menu opens: until then they would only delay the
+// first paint.
 bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     if (m.msg != kFinishStartMessage)
         return false;
@@ -115,12 +116,29 @@ std::optional<NoticeText> TfrmMain::TakeListAtStart(std::vector<StartError>& err
     return list.recovered;
 }
 
-// Before the window shows: Wine's tray, where it is a window of its own,
-// comes up over a window shown before the first icon.
-void TfrmMain::AddTrayIcon() {
-    if (!FTray.Add(form.Handle(), 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
-                   std::string(AppSettings::TrayTip))) {
-        FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
-        FApp.Terminate();
+// The shell takes 8-19 ms over a new icon under Wine, and answers one
+// program at a time: asked once the bar's placement is through, it works
+// while the window makes its controls. The file watch's thread asks before it
+// starts watching: it is there anyway, and another thread would cost Wine
+// about 1.2 MiB. Before the window shows all the same: Wine's tray, where it
+// is a window of its own, comes up over a window shown before its first icon.
+void TfrmMain::StartAddingTrayIcon() {
+    if (FTrayAdding.valid())
+        return;
+    auto add = std::make_shared<std::packaged_task<bool()>>([this, handle = form.Handle()] {
+        return FTray.Add(handle, 0, AppSettings::TrayCallbackMessage, FIconTray.get(),
+                         std::string(AppSettings::TrayTip));
+    });
+    FTrayAdding = add->get_future();
+    if (!StartWatchingInfoFile([add] { (*add)(); }))
+        (*add)();
+}
+
+bool TfrmMain::TrayIconAdded() {
+    StartAddingTrayIcon(); // a window made before FormCreate had it not started
+    try {
+        return FTrayAdding.get();
+    } catch (const std::exception&) {
+        return false;
     }
 }

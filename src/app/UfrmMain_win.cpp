@@ -180,15 +180,14 @@ void TfrmMain::FormCreate() {
 
     StartReadingLargeList();
     MakeWindowAtStoredPlace();
-    // Creates the window, which registers the bar.
+    // Creates the window, which registers the bar; its creation sets the
+    // tray icon's adding and the file's watch going.
     FApp.SetMainWindow(form.Handle());
-    AddTrayIcon();
     QueueFinishStart();
     RegisterGlobalHotKey();
 
     FDragInterface = std::make_unique<TDragDemoAppInterface>(&FDragSource, FDragPlatform);
     const std::optional<NoticeText> recovered = TakeListAtStart(errors);
-    StartWatchingInfoFile();
 
     // The window still has its designed size: fw and fh are the frame.
     const FrameLimits limits = FrameLimitsFor(FDpi, form.Width() - form.ClientWidth(),
@@ -205,6 +204,12 @@ void TfrmMain::FormCreate() {
     SetFloatTop(form.Top());
     SetFloatRight(form.Left() + form.Width());
     SetFloatBottom(form.Top() + form.Height());
+
+    // Told before anything the settings may show (the first-run notice).
+    if (!TrayIconAdded()) {
+        FApp.ShowMessage(std::string(AppSettings::TrayIconFailed));
+        FApp.Terminate();
+    }
 
     // A stored value that cannot be read is reported here, once: the end of
     // the program writes a good record over it.
@@ -391,6 +396,11 @@ bool TfrmMain::HandleMessage(WindowMessage& m) {
         }
         OpenMenu(&TfrmMain::popMenu, *at);
         return true;
+    }
+    case WM_CREATE: {
+        const bool handled = TAppBar::HandleMessage(m);
+        StartAddingTrayIcon();
+        return handled;
     }
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -9,10 +10,17 @@ namespace {
 // Entries looked at together when the search goes towards the top: each
 // piece is searched forwards, and its last match is the one nearest.
 constexpr std::size_t kBackwardPiece = 4096;
+// The list's first bytes, where the search sees how often each byte of its
+// text comes; and how far apart, on average, a byte must lie there to be
+// looked for with memchr instead of a shift at a time.
+constexpr std::size_t kSampleBytes = 64 * 1024;
+constexpr std::size_t kAnchorSpacing = 16;
 
-// One search text against the list's bytes, all entries at once: a
-// Horspool search on case-folded bytes finds where the text may be, and
-// each such place is then checked against its entry's characters.
+// One search text against the list's bytes, all entries at once: where the
+// text may be is found by memchr on a byte of it that no other byte folds to
+// and that is rare in the list (a double-byte character's, a '@'), else by a
+// Horspool search on case-folded bytes (letters); each such place is then
+// checked against its entry's characters.
 class Searcher {
 public:
     Searcher(const InfoList& list, std::string_view text, const AnsiCaseFolding& folding)
@@ -29,10 +37,13 @@ public:
             shift_[b] = byFolded[folding.upper[b]];
         doubleByte_ = std::any_of(folding.leadByte.begin(), folding.leadByte.end(),
                                   [](bool lead) { return lead; });
+        ChooseAnchor();
     }
 
     // The first (or, `last`, the last) entry in [first, end) that holds the text.
     std::optional<std::size_t> In(std::size_t first, std::size_t end, bool last) const {
+        if (anchor_)
+            return AnchoredIn(first, end, last);
         const std::string_view all = list_.AllBytes();
         const auto* bytes = reinterpret_cast<const unsigned char*>(all.data());
         const std::size_t n = folded_.size();
@@ -63,6 +74,63 @@ public:
     }
 
 private:
+    // The byte of the text to look for with memchr, if one is rare enough.
+    void ChooseAnchor() {
+        std::array<int, 256> preimages{};
+        for (std::size_t b = 0; b < 256; ++b)
+            ++preimages[folding_.upper[b]];
+        const std::string_view all = list_.AllBytes();
+        const std::string_view sample = all.substr(0, std::min(all.size(), kSampleBytes));
+        std::size_t fewest = sample.size() / kAnchorSpacing + 1;
+        for (std::size_t k = 0; k < text_.size(); ++k) {
+            if (preimages[folded_[k]] != 1)
+                continue; // a letter: memchr would miss its other case
+            const auto seen =
+                static_cast<std::size_t>(std::count(sample.begin(), sample.end(), text_[k]));
+            if (seen < fewest) {
+                fewest = seen;
+                anchor_ = k;
+            }
+        }
+    }
+
+    // As In, with the candidates found by memchr on the anchor byte.
+    std::optional<std::size_t> AnchoredIn(std::size_t first, std::size_t end, bool last) const {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(list_.AllBytes().data());
+        const std::size_t n = folded_.size();
+        const std::size_t k = *anchor_;
+        const auto anchor = static_cast<unsigned char>(text_[k]);
+        const std::size_t begin = list_.Offset(first);
+        const std::size_t stop = list_.Offset(end);
+        if (stop < begin + n)
+            return std::nullopt;
+        const std::size_t anchorsEnd = stop - n + k + 1; // one past the last window's anchor
+        std::optional<std::size_t> found;
+        std::size_t entry = first;
+        std::size_t entryEnd = list_.Offset(first + 1 <= end ? first + 1 : end);
+        for (std::size_t from = begin + k; from < anchorsEnd;) {
+            const void* hit = std::memchr(bytes + from, anchor, anchorsEnd - from);
+            if (!hit)
+                break;
+            const std::size_t at =
+                static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes) - k;
+            from = at + k + 1;
+            if (!FoldedEqual(bytes + at, n))
+                continue;
+            while (entryEnd <= at) {
+                ++entry;
+                entryEnd = list_.Offset(entry + 1);
+            }
+            if (at + n <= entryEnd && Holds(entry, at)) {
+                found = entry;
+                if (!last)
+                    return found;
+                from = entryEnd + k; // the next entry, at once: this one is counted
+            }
+        }
+        return found;
+    }
+
     bool FoldedEqual(const unsigned char* p, std::size_t n) const {
         for (std::size_t i = 0; i < n; ++i)
             if (folding_.upper[p[i]] != folded_[i])
@@ -100,6 +168,7 @@ private:
     std::vector<unsigned char> folded_;
     std::array<std::size_t, 256> shift_{};
     bool doubleByte_ = false;
+    std::optional<std::size_t> anchor_;
 };
 
 } // namespace

@@ -95,7 +95,38 @@ TEST(InfoListSearch, DoubleByteCharactersAreNeverSplit) {
         // Backwards from the last entry the nearest is the last match.
         EXPECT_EQ(FindEntryContaining(InfoList(c.entries), c.text, c.entries.size() - 1, B, gbk),
                   c.found);
+        // Behind a long run of other entries a byte of the text is rare, and
+        // memchr finds the places to check.
+        std::vector<std::string> behind(3000, "filler text 0123456789");
+        behind.insert(behind.end(), c.entries.begin(), c.entries.end());
+        const std::optional<std::size_t> foundBehind =
+            c.found ? std::optional<std::size_t>(*c.found + 3000) : std::nullopt;
+        EXPECT_EQ(FindEntryContaining(InfoList(behind), c.text, 0, F, gbk), foundBehind);
+        EXPECT_EQ(FindEntryContaining(InfoList(behind), c.text, behind.size() - 1, B, gbk),
+                  foundBehind);
     }
+}
+
+TEST(InfoListSearch, ARareByteFindsEveryMatchOnItsWay) {
+    // '@' is rare in this list: the search looks for it with memchr, and
+    // still checks the rest of the text, its case, its entry and its
+    // characters at each place.
+    std::vector<std::string> entries(3000, "filler text");
+    entries[100] = "x@y";
+    entries[200] = "someone@Example";
+    entries[201] = "someone";
+    entries[202] = "@example"; // the text across two entries is none
+    entries[2999] = "ab\xd6\xd0@\xce\xc4";
+    const InfoList list(entries);
+    const AnsiCaseFolding ascii = AnsiCaseFolding::Ascii();
+    const AnsiCaseFolding gbk = Gbk();
+    EXPECT_EQ(FindEntryContaining(list, "one@ex", 0, F, ascii), 200u);
+    EXPECT_EQ(FindEntryContaining(list, "one@ex", 201, F, ascii), 200u);
+    EXPECT_EQ(FindEntryContaining(list, "one@ex", 2999, B, ascii), 200u);
+    EXPECT_EQ(FindEntryContaining(list, "x@y", 0, F, ascii), 100u);
+    EXPECT_EQ(FindEntryContaining(list, "\xd0@", 0, F, gbk), std::nullopt); // half a character
+    EXPECT_EQ(FindEntryContaining(list, "\xd6\xd0@\xce\xc4", 0, F, gbk), 2999u);
+    EXPECT_EQ(FindEntryContaining(list, "\xd0@", 0, F, ascii), 2999u); // one byte each here
 }
 
 TEST(InfoListSearch, BackwardsFindsTheNearestMatchAcrossManyEntries) {

@@ -60,14 +60,12 @@ void TfrmMain::QueueFinishStart() {
     PostMessageW(form.Handle(), kFinishStartMessage, 0, 0);
 }
 
-// The taskbar entry is looked for only once the window shows; the hints and the menus' pictures
-// only once the pointer rests on a control or a menu opens: until then they would only delay the
-// first paint.
+// The hints and the menus' pictures are seen only once the pointer rests on a
+// control or a menu opens: until then they would only delay the first paint.
 bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     if (m.msg != kFinishStartMessage)
         return false;
     if (!FMenuPicturesDue) {
-        FApp.ReleaseTaskbarEntry();
         FMenuPicturesDue = true;
         LoadMenuPictures();
         FHints.Release();

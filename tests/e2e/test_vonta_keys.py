@@ -13,6 +13,7 @@ from vonta_shell import ABOUT_CLASS, click_menu_item
 
 HOT_KEY = "ctrl+alt+Insert"
 EDIT_CLASS = "VontaE2EEditTarget"
+EDITOR_TITLE = "Edit target"
 LIST = b"alpha\r\nBravo\r\ncharlie\r\ndelta\r\n"
 LEFT, FLOAT = 0, 5
 
@@ -39,16 +40,18 @@ def main_rect():
 class KeysScenario(VontaCase):
     def start_editor(self, x, y, *extra):
         self.program(build_path("tests", "e2e", "programs", "edit_target.exe")).start(args=(x, y, 300, 90, *extra))
-        return e2e.wait_window("Edit target")
+        return e2e.wait_window(EDITOR_TITLE)
 
     def end_programs(self):
         self.tearDown()
         self.programs = []
 
-    def work_in_editor(self, window):
+    def work_in_editor(self):
         """A click into the other program's field: it is in front, the caret in it.
         The pointer stays there: the keys then go wherever the foreground is."""
-        x, y, _, _ = window.geometry()
+        # Looked up again: under load Wine may have made the program's X
+        # window anew since it was found, and the old one is gone.
+        x, y, _, _ = e2e.wait_window(EDITOR_TITLE).geometry()
         click_at(x + 200, y + 45)
         wait_foreground(EDIT_CLASS, "Edit")
 
@@ -67,8 +70,8 @@ class KeysScenario(VontaCase):
 
     def hot_key_round(self, edge, editor_at):
         self.start_vonta(LIST, record(edge=edge))
-        editor = self.start_editor(*editor_at)
-        self.work_in_editor(editor)
+        self.start_editor(*editor_at)
+        self.work_in_editor()
         hidden = main_rect()
         if edge == LEFT:
             self.assertLess(hidden[0], 0, "the docked bar starts hidden at its edge")
@@ -122,9 +125,9 @@ class KeysScenario(VontaCase):
         wait_foreground(EDIT_CLASS, "Edit")
 
     def test_hot_key_held_by_another_program(self):
-        editor = self.start_editor(600, 300, "holdhotkey")
+        self.start_editor(600, 300, "holdhotkey")
         self.start_vonta(LIST, record(edge=FLOAT))
-        self.work_in_editor(editor)
+        self.work_in_editor()
         # Nothing said at the start: no message box, the window as always.
         time.sleep(0.5)
         self.assertEqual(dict(winquery("window", "#32770", "-", check=False)).get("error"), "no such window")
@@ -157,8 +160,8 @@ class KeysScenario(VontaCase):
         self.open_window_menu()
         click_menu_item("关于...")
         wait_until(lambda: e2e.window_info(ABOUT_CLASS)["visible"], what="the About box")
-        editor = self.start_editor(600, 300)
-        self.work_in_editor(editor)
+        self.start_editor(600, 300)
+        self.work_in_editor()
         self.press(HOT_KEY)
         wait_foreground(ABOUT_CLASS)
         self.assertFalse(e2e.window_info(MAIN_CLASS)["visible"])

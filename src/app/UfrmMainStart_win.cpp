@@ -2,8 +2,6 @@
 // making, and what comes only after its first paint.
 #include "UfrmMain.h"
 
-#include <utility>
-
 #include "AppBarRecord.h"
 #include "AppSettings.h"
 #include "Dpi.h"

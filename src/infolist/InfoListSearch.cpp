@@ -54,19 +54,13 @@ public:
         std::size_t entryEnd = list_.Offset(first + 1 <= end ? first + 1 : end);
         for (std::size_t at = list_.Offset(first); at + n <= stop;) {
             const unsigned char tail = bytes[at + n - 1];
-            if (folding_.upper[tail] == lastFolded && FoldedEqual(bytes + at, n - 1)) {
-                while (entryEnd <= at) {
-                    ++entry;
-                    entryEnd = list_.Offset(entry + 1);
-                }
-                if (at + n <= entryEnd && Holds(entry, at)) {
-                    found = entry;
-                    if (!last)
-                        return found;
-                    // The next entry, at once: this one is counted.
-                    at = entryEnd;
-                    continue;
-                }
+            if (folding_.upper[tail] == lastFolded && FoldedEqual(bytes + at, n - 1) &&
+                EntryHoldsAt(at, entry, entryEnd)) {
+                found = entry;
+                if (!last)
+                    return found;
+                at = entryEnd; // the next entry, at once: this one is counted
+                continue;
             }
             at += shift_[tail];
         }
@@ -81,14 +75,16 @@ private:
             ++preimages[folding_.upper[b]];
         const std::string_view all = list_.AllBytes();
         const std::string_view sample = all.substr(0, std::min(all.size(), kSampleBytes));
+        std::array<std::size_t, 256> seen{};
+        for (const char c : sample)
+            ++seen[static_cast<unsigned char>(c)];
         std::size_t fewest = sample.size() / kAnchorSpacing + 1;
         for (std::size_t k = 0; k < text_.size(); ++k) {
             if (preimages[folded_[k]] != 1)
                 continue; // a letter: memchr would miss its other case
-            const auto seen =
-                static_cast<std::size_t>(std::count(sample.begin(), sample.end(), text_[k]));
-            if (seen < fewest) {
-                fewest = seen;
+            const std::size_t times = seen[static_cast<unsigned char>(text_[k])];
+            if (times < fewest) {
+                fewest = times;
                 anchor_ = k;
             }
         }
@@ -115,13 +111,7 @@ private:
             const std::size_t at =
                 static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes) - k;
             from = at + k + 1;
-            if (!FoldedEqual(bytes + at, n))
-                continue;
-            while (entryEnd <= at) {
-                ++entry;
-                entryEnd = list_.Offset(entry + 1);
-            }
-            if (at + n <= entryEnd && Holds(entry, at)) {
+            if (FoldedEqual(bytes + at, n) && EntryHoldsAt(at, entry, entryEnd)) {
                 found = entry;
                 if (!last)
                     return found;
@@ -129,6 +119,17 @@ private:
             }
         }
         return found;
+    }
+
+    // With the folded bytes at `at` equal to the text's: moves `entry` (and
+    // its end) on to the entry that byte lies in, and whether the text lies
+    // there whole, as that entry's characters.
+    bool EntryHoldsAt(std::size_t at, std::size_t& entry, std::size_t& entryEnd) const {
+        while (entryEnd <= at) {
+            ++entry;
+            entryEnd = list_.Offset(entry + 1);
+        }
+        return at + folded_.size() <= entryEnd && Holds(entry, at);
     }
 
     bool FoldedEqual(const unsigned char* p, std::size_t n) const {

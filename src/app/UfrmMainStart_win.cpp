@@ -58,14 +58,17 @@ void TfrmMain::QueueFinishStart() {
     PostMessageW(form.Handle(), kFinishStartMessage, 0, 0);
 }
 
-// The hints and the menus' pictures are seen only once the pointer rests on a
-// control or a menu opens: until then they would only delay the first paint.
+// What is seen only later need not delay the first paint: the hints and the
+// menus' pictures (once the pointer rests on a control or a menu opens), and
+// the advertisement's hidden pictures (once the panel turns).
 bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     if (m.msg != kFinishStartMessage)
         return false;
     if (!FMenuPicturesDue) {
         FMenuPicturesDue = true;
         LoadMenuPictures();
+        for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
+            img->MakeWindow();
         FHints.Release();
     }
     return true;

@@ -131,6 +131,10 @@ TfrmMain::TfrmMain(Application& app)
         img->onClick = [this] { imgAdver1Click(); };
     }
     ShowFrontAdver();
+    // Those behind the front one are made after the first paint.
+    for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
+        if (!img->Visible())
+            img->MakeWindowLater();
     pAdver.onResize = [this] {
         const Rect r = pAdver.ContentRect();
         for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})

@@ -32,8 +32,13 @@ void Control::Realize() {
         CreateWindowIn(parent_->HandleIfAllocated());
 }
 
+void Control::MakeWindow() {
+    madeLater_ = false;
+    Realize();
+}
+
 void Control::CreateWindowIn(HWND parent) {
-    if (hwnd_)
+    if (hwnd_ || madeLater_)
         return;
     const HWND hwnd = CreateWindowExW(exStyle_, systemClass_, Utf8ToWide(text_).c_str(), style_,
                                       bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(),
@@ -137,6 +142,8 @@ void Control::SetVisible(bool visible) {
         style_ &= ~static_cast<DWORD>(WS_VISIBLE);
     if (hwnd_)
         ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    else if (visible && madeLater_)
+        MakeWindow();
 }
 
 bool Control::Enabled() const {

@@ -50,6 +50,11 @@ public:
     void Invalidate();
     // Puts the control in front of its siblings.
     void BringToFront();
+    // A control hidden at the start need not delay its parent's first paint:
+    // its window waits, past the parent's, until MakeWindow or until the
+    // control is shown.
+    void MakeWindowLater() { madeLater_ = true; }
+    void MakeWindow();
 
 protected:
     // Makes the window now when the parent's window exists; concrete controls
@@ -87,5 +92,6 @@ private:
     HCURSOR cursor_ = nullptr;
     Tooltip* tips_ = nullptr;
     bool pressed_ = false;
+    bool madeLater_ = false;
     std::string hint_;
 };

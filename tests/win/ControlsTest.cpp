@@ -385,6 +385,33 @@ TEST_F(ControlsTest, BringToFrontOrdersSiblings) {
     EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), third.Handle());
 }
 
+TEST_F(ControlsTest, AControlMadeLaterWaitsForItsMakingOrItsShowing) {
+    Image now(form);
+    Image later(form);
+    Image shownLater(form);
+    for (Image* image : {&later, &shownLater}) {
+        image->SetVisible(false);
+        image->SetBounds(5, 6, 20, 10);
+        image->MakeWindowLater();
+    }
+    form.Handle();
+    EXPECT_NE(now.Handle(), nullptr);
+    EXPECT_EQ(later.Handle(), nullptr);
+    EXPECT_EQ(shownLater.Handle(), nullptr);
+
+    later.MakeWindow();
+    ASSERT_NE(later.Handle(), nullptr);
+    EXPECT_EQ(later.BoundsRect(), (Rect{5, 6, 25, 16}));
+    EXPECT_FALSE(GetWindowLongW(later.Handle(), GWL_STYLE) & WS_VISIBLE);
+    const HWND made = later.Handle();
+    later.MakeWindow(); // made once
+    EXPECT_EQ(later.Handle(), made);
+
+    shownLater.SetVisible(true);
+    ASSERT_NE(shownLater.Handle(), nullptr);
+    EXPECT_TRUE(GetWindowLongW(shownLater.Handle(), GWL_STYLE) & WS_VISIBLE);
+}
+
 TEST(Canvas, LinesLeaveOutTheirEndPoint) {
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     BITMAPINFO bi{};

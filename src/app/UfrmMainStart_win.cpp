@@ -58,13 +58,14 @@ void TfrmMain::QueueFinishStart() {
     PostMessageW(form.Handle(), kFinishStartMessage, 0, 0);
 }
 
-// What is seen only later need not delay the first paint: the hints and the
-// menus' pictures (once the pointer rests on a control or a menu opens), and
-// the advertisement's hidden pictures (once the panel turns).
+// What is seen only later need not delay the first paint: the taskbar entry,
+// the hints and the menus' pictures (once the pointer rests on a control or a
+// menu opens), and the advertisement's hidden pictures (once the panel turns).
 bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
     if (m.msg != kFinishStartMessage)
         return false;
     if (!FMenuPicturesDue) {
+        FApp.ReleaseTaskbarEntry();
         FMenuPicturesDue = true;
         LoadMenuPictures();
         for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})

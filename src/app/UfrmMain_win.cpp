@@ -88,7 +88,8 @@ TfrmMain::TfrmMain(Application& app)
       imgAdver2(pAdver.Surface()), imgAdver1(pAdver.Surface()),
       timeAdver(form, static_cast<int>(AppSettings::AdverIntervalMs), [this] { timeAdverTimer(); }),
       FAdver(1, AppSettings::AdverPictureCount), FAdverHeight(ScaleToDpi(AdverPanelHeight, FDpi)) {
-    FHints.Hold(); // until the first paint is through
+    FHints.Hold();          // until the first paint is through
+    app.HoldTaskbarEntry(); // likewise
     // The form as designed: a sizeable tool window on the button face. It has
     // no owner: an owned window cannot leave the topmost band under Wine, and
     // the taskbar entry is the application's window anyway.

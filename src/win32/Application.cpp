@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <utility>
+
 #include "ErrorText.h"
 #include "MessageBoxes.h"
 
@@ -92,9 +94,23 @@ HWND Application::Handle() {
 }
 
 void Application::ShowTaskbarEntry(int showCommand) {
+    if (taskbarEntryHeld_) {
+        heldTaskbarCommand_ = showCommand;
+        return;
+    }
     // Shown without activation: the entry must not take the focus from the
     // window that asked for it.
     ShowWindow(Handle(), showCommand == SW_SHOW ? SW_SHOWNA : showCommand);
+}
+
+void Application::HoldTaskbarEntry() {
+    taskbarEntryHeld_ = true;
+}
+
+void Application::ReleaseTaskbarEntry() {
+    taskbarEntryHeld_ = false;
+    if (const std::optional<int> command = std::exchange(heldTaskbarCommand_, std::nullopt))
+        ShowTaskbarEntry(*command);
 }
 
 bool Application::TaskbarTarget::HandleMessage(WindowMessage& m) {

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ErrorReport.h"
@@ -57,6 +58,11 @@ public:
     HWND Handle();
     // SW_SHOW shows the taskbar entry, SW_HIDE hides it; others as ShowWindow.
     void ShowTaskbarEntry(int showCommand);
+    // While held, the entry keeps only the last command it was given, and
+    // takes it at the release: a start makes and shows the entry's window
+    // once its main window is on the screen.
+    void HoldTaskbarEntry();
+    void ReleaseTaskbarEntry();
 
 private:
     class TaskbarTarget : public IMessageTarget {
@@ -79,4 +85,6 @@ private:
     std::function<bool(const MSG&)> keyFilter_;
     TaskbarTarget taskbarTarget_{*this};
     Form taskbarWindow_;
+    bool taskbarEntryHeld_ = false;
+    std::optional<int> heldTaskbarCommand_;
 };

@@ -62,6 +62,17 @@ TEST(Application, TaskbarEntryIsAnAppWindowTitledWithTheTitle) {
     EXPECT_TRUE(IsWindowVisible(entry));
     app.ShowTaskbarEntry(SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(entry));
+
+    // Held, only the last command counts, at the release.
+    app.HoldTaskbarEntry();
+    app.ShowTaskbarEntry(SW_SHOW);
+    app.ShowTaskbarEntry(SW_HIDE);
+    app.ShowTaskbarEntry(SW_SHOW);
+    EXPECT_FALSE(IsWindowVisible(entry));
+    app.ReleaseTaskbarEntry();
+    EXPECT_TRUE(IsWindowVisible(entry));
+    app.ReleaseTaskbarEntry(); // nothing held: nothing more
+    EXPECT_TRUE(IsWindowVisible(entry));
 }
 
 TEST(Application, ClosingTheTaskbarEntryClosesTheMainWindow) {

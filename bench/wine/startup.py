@@ -32,6 +32,15 @@ import screen
 
 POLL_S = 0.002
 TIMEOUT_S = 60
+# What Wine prints when it could not make the process at all (seen on a
+# loaded machine): such a start is made again, not counted.
+WINE_START_FAILED = ("failed to map the shared user data", "Application could not be started")
+
+
+def wine_failed_to_start(errors_path):
+    with open(errors_path, errors="replace") as log:
+        said = log.read()
+    return any(s in said for s in WINE_START_FAILED)
 
 
 def wine_processes(marker):
@@ -145,6 +154,17 @@ class Program:
     def shown(self):
         return self.row.shown() if self.row else visible(self.title)
 
+    def wait_shown(self, proc, t0):
+        """The moment the first row shows; None when the process ends first or
+        nothing shows in time."""
+        while time.monotonic() - t0 < TIMEOUT_S:
+            if self.shown():
+                return time.monotonic()
+            if proc.poll() is not None:
+                return None
+            time.sleep(POLL_S)
+        return None
+
     def measure(self):
         folder = tempfile.mkdtemp(prefix="vonta-bench-")
         marker = os.path.basename(folder)
@@ -154,15 +174,24 @@ class Program:
             self.setup(folder)
         if visible(self.title) or self.shown():
             raise RuntimeError(f"a window '{self.title}' or a row is already on view")
-        t0 = time.monotonic()
-        proc = subprocess.Popen(["wine", target], cwd=folder, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        errors = os.path.join(folder, "wine-stderr.log")
+        proc = None
         try:
-            while not self.shown():
-                if time.monotonic() - t0 > TIMEOUT_S:
-                    raise RuntimeError(f"{self.label}: nothing shown after {TIMEOUT_S} s")
-                time.sleep(POLL_S)
-            self.times.append(time.monotonic() - t0)
+            for _ in range(3):
+                with open(errors, "w") as log:
+                    t0 = time.monotonic()
+                    proc = subprocess.Popen(["wine", target], cwd=folder, stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=log)
+                shown_at = self.wait_shown(proc, t0)
+                if shown_at is not None or proc.poll() is None or not wine_failed_to_start(errors):
+                    break
+            if shown_at is None:
+                with open(errors, errors="replace") as log:
+                    said = log.read()[-500:]
+                state = (f"still running after {TIMEOUT_S} s" if proc.poll() is None else
+                         f"ended with {proc.returncode}")
+                raise RuntimeError(f"{self.label}: nothing shown, {state}: {said}")
+            self.times.append(shown_at - t0)
             self.firsts.append(max((status_kib(p, "VmHWM") for p in wine_processes(marker)),
                                    default=0))
             time.sleep(1.0)  # let it settle to its working set
@@ -173,7 +202,8 @@ class Program:
                 proc.wait(timeout=TIMEOUT_S)
                 self.closes.append(time.monotonic() - sent)
         finally:
-            end_all(marker, proc)
+            if proc:
+                end_all(marker, proc)
             shutil.rmtree(folder, ignore_errors=True)
             # The screen shows the root again before the next start.
             deadline = time.monotonic() + TIMEOUT_S

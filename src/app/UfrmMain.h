@@ -5,6 +5,7 @@
 // First: the docking window's ports without the window system's renaming macros.
 #include "Win32Ports.h"
 
+#include <array>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -168,6 +169,8 @@ private:
     // Opens one of the menus with the enabling and check marks of now.
     void OpenMenu(PopupMenu TfrmMain::*menu, Point screen);
     void ShowFrontAdver();
+    // The advertisement's three pictures, in the order their windows are made.
+    std::array<Image*, 3> AdverPictures() { return {&imgAdver3, &imgAdver2, &imgAdver1}; }
     void LayoutPanel();
     // Everything the display scale sizes: fonts, pictures, bevels, splitter.
     void ApplyScale();

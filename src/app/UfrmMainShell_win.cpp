@@ -170,7 +170,7 @@ void TfrmMain::ApplyScale() {
     imgHelp.SetBounds(imgHelp.Left(), imgHelp.Top(), button, button);
     ShowArt(imgHelp, IDB_HELP, ImageButtonSize, FDpi, ImageFit::Center);
     const int adverIds[] = {IDB_ADVER3, IDB_ADVER2, IDB_ADVER1};
-    Image* advers[] = {&imgAdver3, &imgAdver2, &imgAdver1};
+    const std::array<Image*, 3> advers = AdverPictures();
     for (int i = 0; i < 3; ++i)
         ShowArt(*advers[i], adverIds[i], 200, FDpi, ImageFit::Center);
     LoadMenuPictures();

@@ -68,7 +68,7 @@ bool TfrmMain::FinishStartMessage(const WindowMessage& m) {
         FApp.ReleaseTaskbarEntry();
         FMenuPicturesDue = true;
         LoadMenuPictures();
-        for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
+        for (Image* img : AdverPictures())
             img->MakeWindow();
         FHints.Release();
     }

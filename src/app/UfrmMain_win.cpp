@@ -125,7 +125,7 @@ TfrmMain::TfrmMain(Application& app)
     InfoList.onMouseDown = [this](const MouseEvent& e) { InfoListMouseDown(e); };
     InfoList.onContextMenu = [this](Point screen) { OpenMenu(&TfrmMain::PMInfo, screen); };
 
-    for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1}) {
+    for (Image* img : AdverPictures()) {
         img->SetCursor(LoadCursorW(nullptr, IDC_HAND));
         img->SetHint(FHints, std::string(AppSettings::HomePageAddress));
         img->SetText(std::string(AppSettings::HomePageAddress)); // its name for a screen reader
@@ -133,12 +133,12 @@ TfrmMain::TfrmMain(Application& app)
     }
     ShowFrontAdver();
     // Those behind the front one are made after the first paint.
-    for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
+    for (Image* img : AdverPictures())
         if (!img->Visible())
             img->MakeWindowLater();
     pAdver.onResize = [this] {
         const Rect r = pAdver.ContentRect();
-        for (Image* img : {&imgAdver3, &imgAdver2, &imgAdver1})
+        for (Image* img : AdverPictures())
             img->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     };
 

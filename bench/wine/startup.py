@@ -25,22 +25,22 @@ import signal
 import statistics
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 
 import screen
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+from vonta_e2e import WINE_DEBUG, wine_failed_to_start  # noqa: E402
+
 POLL_S = 0.002
 TIMEOUT_S = 60
-# What Wine prints when it could not make the process at all (seen on a
-# loaded machine): such a start is made again, not counted.
-WINE_START_FAILED = ("failed to map the shared user data", "Application could not be started")
 
 
-def wine_failed_to_start(errors_path):
-    with open(errors_path, errors="replace") as log:
-        said = log.read()
-    return any(s in said for s in WINE_START_FAILED)
+def read_text(path):
+    with open(path, errors="replace") as f:
+        return f.read()
 
 
 def wine_processes(marker):
@@ -174,23 +174,27 @@ class Program:
             self.setup(folder)
         if visible(self.title) or self.shown():
             raise RuntimeError(f"a window '{self.title}' or a row is already on view")
+        # Wine's error lines stay on: a start Wine could not make at all (seen
+        # on a loaded machine) is told by them, and made again, not counted.
+        env = dict(os.environ, WINEDEBUG=WINE_DEBUG)
         errors = os.path.join(folder, "wine-stderr.log")
         proc = None
         try:
             for _ in range(3):
                 with open(errors, "w") as log:
                     t0 = time.monotonic()
-                    proc = subprocess.Popen(["wine", target], cwd=folder, stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.DEVNULL, stderr=log)
+                    proc = subprocess.Popen(["wine", target], cwd=folder, env=env,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=log)
                 shown_at = self.wait_shown(proc, t0)
-                if shown_at is not None or proc.poll() is None or not wine_failed_to_start(errors):
+                if (shown_at is not None or proc.poll() is None or
+                        not wine_failed_to_start(read_text(errors))):
                     break
             if shown_at is None:
-                with open(errors, errors="replace") as log:
-                    said = log.read()[-500:]
                 state = (f"still running after {TIMEOUT_S} s" if proc.poll() is None else
                          f"ended with {proc.returncode}")
-                raise RuntimeError(f"{self.label}: nothing shown, {state}: {said}")
+                raise RuntimeError(f"{self.label}: nothing shown, {state}: "
+                                   f"{read_text(errors)[-500:]}")
             self.times.append(shown_at - t0)
             self.firsts.append(max((status_kib(p, "VmHWM") for p in wine_processes(marker)),
                                    default=0))
